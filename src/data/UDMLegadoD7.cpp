@@ -1,0 +1,204 @@
+#include "data/UDMLegadoD7.h"
+
+#include "fb/Error.h"
+#include "fb/ParameterParser.h"
+
+QString TField::FieldName() const
+{
+    return result_->columns.at(static_cast<size_t>(column_)).name;
+}
+
+fb::Value TField::Value() const
+{
+    if (row_ < 0 || row_ >= static_cast<int>(result_->rows.size()))
+        return fb::Value();
+    return result_->rows[static_cast<size_t>(row_)][static_cast<size_t>(column_)];
+}
+
+TFDQueryLegado::TFDQueryLegado(fb::Connection *connection, fb::Transaction *transaction)
+    : connection_(connection), transaction_(transaction)
+{
+}
+
+TFDQueryLegado::~TFDQueryLegado() = default;
+
+fb::Transaction &TFDQueryLegado::Transaction() const
+{
+    if (!connection_)
+        throw fb::Error(QStringLiteral("The query has no connection"));
+    return transaction_ ? *transaction_ : connection_->defaultTransaction();
+}
+
+void TFDQueryLegado::setCommandtext(const QString &text)
+{
+    SQL = text.split(QLatin1Char('\n'));
+    if (text.isEmpty())
+        SQL.clear();
+    SQLChanged();
+}
+
+void TFDQueryLegado::SQLChanged()
+{
+    Close();
+    rebuildParams();
+}
+
+void TFDQueryLegado::rebuildParams()
+{
+    const fb::ParsedStatement parsed = fb::parseParameters(commandtext());
+    std::vector<TParam> params;
+    params.reserve(static_cast<size_t>(parsed.positions.size()));
+    for (const QString &name : parsed.positions)
+        params.emplace_back(name);
+    // Values already given to parameters of the same name survive a change of the text.
+    for (TParam &p : params)
+        for (const TParam &old : params_)
+            if (!p.Name().isEmpty() && p.Name().compare(old.Name(), Qt::CaseInsensitive) == 0)
+                p.SetValue(old.Value());
+    params_ = std::move(params);
+}
+
+TParam &TFDQueryLegado::Params(int index)
+{
+    if (index < 0 || index >= ParamCount())
+        throw fb::Error(QStringLiteral("Parameter index %1 out of range").arg(index));
+    return params_[static_cast<size_t>(index)];
+}
+
+TParam &TFDQueryLegado::ParamByName(const QString &name)
+{
+    for (TParam &p : params_)
+        if (p.Name().compare(name, Qt::CaseInsensitive) == 0)
+            return p;
+    throw fb::Error(QStringLiteral("Parameter '%1' not found").arg(name));
+}
+
+void TFDQueryLegado::run(bool keepRows)
+{
+    Close();
+    const QString text = commandtext();
+    if (text.trimmed().isEmpty())
+        throw fb::Error(QStringLiteral("The query has no statement text"));
+    if (!statement_ || preparedText_ != text) {
+        statement_ = std::make_unique<fb::Statement>(*connection_, Transaction());
+        preparedText_.clear();
+        statement_->prepare(text);
+        preparedText_ = text;
+    }
+    // A named parameter that occurs several times takes the value of its first TParam.
+    for (int i = 0; i < ParamCount(); ++i) {
+        const TParam &p = params_[static_cast<size_t>(i)];
+        const fb::Value value = p.Name().isEmpty() ? p.Value() : ParamByName(p.Name()).Value();
+        statement_->setParameter(i, value);
+    }
+    fb::ResultSet result = statement_->execute();
+    rowsAffected_ = statement_->rowsAffected();
+    if (keepRows) {
+        result_ = std::move(result);
+        active_ = true;
+        row_ = 0;
+        bof_ = true;
+        eof_ = result_.rows.empty();
+        scrolled();
+    }
+}
+
+void TFDQueryLegado::Open()
+{
+    run(true);
+}
+
+void TFDQueryLegado::ExecSQL()
+{
+    run(false);
+}
+
+void TFDQueryLegado::Close()
+{
+    active_ = false;
+    result_ = fb::ResultSet();
+    row_ = 0;
+    eof_ = bof_ = true;
+}
+
+void TFDQueryLegado::scrolled()
+{
+    if (AfterScroll)
+        AfterScroll(*this);
+}
+
+void TFDQueryLegado::First()
+{
+    if (!active_)
+        return;
+    row_ = 0;
+    bof_ = true;
+    eof_ = result_.rows.empty();
+    scrolled();
+}
+
+void TFDQueryLegado::Next()
+{
+    if (!active_)
+        return;
+    if (row_ + 1 < RecordCount()) {
+        ++row_;
+        bof_ = false;
+        scrolled();
+    } else {
+        eof_ = true;
+    }
+}
+
+void TFDQueryLegado::Prior()
+{
+    if (!active_)
+        return;
+    if (row_ > 0) {
+        --row_;
+        eof_ = false;
+        scrolled();
+    } else {
+        bof_ = true;
+    }
+}
+
+void TFDQueryLegado::Last()
+{
+    if (!active_)
+        return;
+    row_ = std::max(0, RecordCount() - 1);
+    eof_ = true;
+    bof_ = result_.rows.empty();
+    scrolled();
+}
+
+bool TFDQueryLegado::MoveTo(int recNo)
+{
+    if (!active_ || recNo < 1 || recNo > RecordCount())
+        return false;
+    row_ = recNo - 1;
+    bof_ = eof_ = false;
+    scrolled();
+    return true;
+}
+
+int TFDQueryLegado::currentRowForFields() const
+{
+    return active_ && !result_.rows.empty() ? row_ : -1;
+}
+
+TField TFDQueryLegado::FieldByName(const QString &name) const
+{
+    const int column = result_.columnIndex(name);
+    if (column < 0)
+        throw fb::Error(QStringLiteral("Field '%1' not found").arg(name));
+    return TField(&result_, currentRowForFields(), column);
+}
+
+TField TFDQueryLegado::Fields(int index) const
+{
+    if (index < 0 || index >= FieldCount())
+        throw fb::Error(QStringLiteral("Field index %1 out of range").arg(index));
+    return TField(&result_, currentRowForFields(), index);
+}

@@ -1,0 +1,62 @@
+#pragma once
+// One attachment to a Firebird database, embedded ("/path/file.fdb") or over TCP
+// ("server:/path/file.fdb").
+
+#include "fb/ClientLibrary.h"
+#include "fb/TextCodec.h"
+
+#include <QString>
+#include <memory>
+
+namespace fb {
+
+class Transaction;
+
+struct ConnectionParams {
+    QString database; // "path" (embedded) or "server:path" / "server/port:path"
+    QString user;
+    QString password;
+    QString role;
+    QString charset = QStringLiteral("ISO8859_1");
+};
+
+class Connection {
+public:
+    explicit Connection(std::shared_ptr<ClientLibrary> library = ClientLibrary::loadDefault());
+    ~Connection();
+    Connection(const Connection &) = delete;
+    Connection &operator=(const Connection &) = delete;
+
+    void attach(const ConnectionParams &params);
+    void detach();
+    bool isAttached() const { return handle_ != 0; }
+
+    // Creates a new database file and leaves this connection attached to it.
+    void createDatabase(const ConnectionParams &params, int pageSize = 8192);
+    // Drops the attached database (the file is deleted) and detaches.
+    void dropDatabase();
+
+    // Runs one statement that needs no parameters and returns no rows, in `transaction`.
+    void executeImmediate(Transaction &transaction, const QString &sql);
+
+    // A read-committed read-write transaction for reading queries and single statements;
+    // statements run in it commit on their own (auto-commit).
+    Transaction &defaultTransaction();
+
+    const ConnectionParams &params() const { return params_; }
+    Charset charset() const { return charset_; }
+    const ClientApi &api() const { return library_->api(); }
+    const std::shared_ptr<ClientLibrary> &library() const { return library_; }
+    isc_db_handle *handle() { return &handle_; }
+
+private:
+    void attachOrCreate(const ConnectionParams &params, bool create, int pageSize);
+
+    std::shared_ptr<ClientLibrary> library_;
+    ConnectionParams params_;
+    Charset charset_ = Charset::Latin1;
+    isc_db_handle handle_ = 0;
+    std::unique_ptr<Transaction> defaultTransaction_;
+};
+
+} // namespace fb

@@ -1,0 +1,80 @@
+#include "fb/Error.h"
+
+#include "fb/ClientLibrary.h"
+
+#include <algorithm>
+
+namespace fb {
+
+Error::Error(const QString &message)
+    : std::runtime_error(message.toStdString()), message_(message)
+{
+}
+
+Error::Error(const QString &call, const QString &message, long iscCode, long sqlCode,
+             const QString &sqlState, std::vector<long> codes)
+    : std::runtime_error(message.toStdString()), message_(message), call_(call), iscCode_(iscCode),
+      sqlCode_(sqlCode), sqlState_(sqlState), codes_(std::move(codes))
+{
+}
+
+bool Error::hasCode(long code) const
+{
+    return std::find(codes_.begin(), codes_.end(), code) != codes_.end();
+}
+
+bool Error::isConnectionLost() const
+{
+    static const long lost[] = {
+        isc_network_error, isc_net_read_err, isc_net_write_err, isc_lost_db_connection,
+        isc_conn_lost,     isc_shutdown,     isc_att_shutdown,
+    };
+    return std::any_of(std::begin(lost), std::end(lost), [this](long c) { return hasCode(c); });
+}
+
+namespace {
+
+// Collects the error codes of a status vector (argument clusters of type isc_arg_gds).
+std::vector<long> errorCodes(const ISC_STATUS *status)
+{
+    std::vector<long> codes;
+    const ISC_STATUS *p = status;
+    while (*p != isc_arg_end) {
+        const ISC_STATUS type = *p++;
+        switch (type) {
+        case isc_arg_gds:
+            codes.push_back(static_cast<long>(*p++));
+            break;
+        case isc_arg_cstring:
+            p += 2;
+            break;
+        default:
+            ++p;
+            break;
+        }
+    }
+    return codes;
+}
+
+} // namespace
+
+void check(const ClientApi &api, const ISC_STATUS *status, const char *call)
+{
+    if (!failed(status))
+        return;
+    QString text;
+    char buffer[1024];
+    const ISC_STATUS *cursor = status;
+    while (api.interpret(buffer, sizeof buffer, &cursor) > 0) {
+        if (!text.isEmpty())
+            text += QLatin1Char('\n');
+        text += QString::fromLatin1(buffer);
+    }
+    char state[FB_SQLSTATE_SIZE] = {};
+    api.sqlstate(state, status);
+    const long sqlCode = api.sqlcode(status);
+    throw Error(QString::fromLatin1(call), text, static_cast<long>(status[1]), sqlCode,
+                QString::fromLatin1(state), errorCodes(status));
+}
+
+} // namespace fb

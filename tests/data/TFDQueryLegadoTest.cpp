@@ -1,0 +1,144 @@
+#include "data/UDMLegadoD7.h"
+#include "fb/Error.h"
+#include "support/DatabaseTest.h"
+
+using testing_support::DatabaseTest;
+
+namespace {
+
+class TFDQueryLegadoTest : public DatabaseTest {
+protected:
+    void SetUp() override
+    {
+        DatabaseTest::SetUp();
+        if (IsSkipped() || HasFatalFailure())
+            return;
+        connection.attach(fresh(db::DatabaseKind::Club));
+        TFDQueryLegado ins(&connection);
+        for (int i = 1; i <= 3; ++i) {
+            ins.setCommandtext(QStringLiteral("insert into EVENTOS (CODIGO, DESCRICAO, ATIVO) values (:c, :d, 'T')"));
+            ins.ParamByName(QStringLiteral("c")).AsInteger(i);
+            ins.ParamByName(QStringLiteral("D")).AsString(QStringLiteral("Local %1").arg(i));
+            ins.ExecSQL();
+        }
+    }
+
+    fb::Connection connection;
+};
+
+TEST_P(TFDQueryLegadoTest, BrowsesAFullyFetchedResult)
+{
+    TFDQueryLegado q(&connection);
+    q.setCommandtext(QStringLiteral("select CODIGO, DESCRICAO as Nome, FIM from EVENTOS order by CODIGO"));
+    EXPECT_FALSE(q.Active());
+    q.Open();
+    ASSERT_TRUE(q.Active());
+    EXPECT_EQ(q.RecordCount(), 3);
+    EXPECT_EQ(q.RecNo(), 1);
+    EXPECT_TRUE(q.Bof());
+    EXPECT_FALSE(q.Eof());
+
+    QStringList seen;
+    while (!q.Eof()) {
+        seen << q.FieldByName(QStringLiteral("nome")).AsString();
+        q.Next();
+    }
+    EXPECT_EQ(seen, QStringList({"Local 1", "Local 2", "Local 3"}));
+    EXPECT_EQ(q.RecNo(), 3); // Next at the end sets Eof without moving
+
+    q.Prior();
+    EXPECT_EQ(q.Fields(0).AsInteger(), 2);
+    EXPECT_FALSE(q.Eof());
+    q.First();
+    EXPECT_EQ(q.Fields(0).AsInteger(), 1);
+    q.Prior();
+    EXPECT_TRUE(q.Bof());
+    q.Last();
+    EXPECT_EQ(q.FieldByName(QStringLiteral("CODIGO")).AsInteger(), 3);
+    EXPECT_TRUE(q.Eof());
+    EXPECT_TRUE(q.FieldByName(QStringLiteral("fim")).IsNull());
+    EXPECT_EQ(q.Fields(1).FieldName(), QStringLiteral("NOME"));
+    EXPECT_THROW(q.FieldByName(QStringLiteral("naoexiste")), fb::Error);
+
+    q.Close();
+    EXPECT_FALSE(q.Active());
+    EXPECT_EQ(q.RecordCount(), 0);
+}
+
+TEST_P(TFDQueryLegadoTest, EmptyResultIsAtBothEnds)
+{
+    TFDQueryLegado q(&connection);
+    q.AlteraCommandText(QStringLiteral("select CODIGO from EVENTOS where CODIGO < 0"));
+    q.Open();
+    EXPECT_TRUE(q.Eof());
+    EXPECT_TRUE(q.Bof());
+    EXPECT_TRUE(q.IsEmpty());
+    EXPECT_EQ(q.RecNo(), 0);
+    EXPECT_TRUE(q.FieldByName(QStringLiteral("codigo")).IsNull());
+}
+
+TEST_P(TFDQueryLegadoTest, CommandTextIsTheWholeStatement)
+{
+    TFDQueryLegado q(&connection);
+    q.SQL << QStringLiteral("select count(*)") << QStringLiteral("from EVENTOS") << QStringLiteral("where CODIGO > ?");
+    q.SQLChanged();
+    EXPECT_EQ(q.commandtext(), QStringLiteral("select count(*)\nfrom EVENTOS\nwhere CODIGO > ?"));
+    ASSERT_EQ(q.ParamCount(), 1);
+    q.Params(0).AsInteger(1);
+    q.Open();
+    EXPECT_EQ(q.Fields(0).AsInteger(), 2);
+
+    q.AlteraCommandText(QStringLiteral("select 'Atenção! Fila!' as aviso from rdb$database"));
+    EXPECT_EQ(q.commandtext(), QStringLiteral("select 'Atenção! Fila!' as aviso from rdb$database"));
+    q.Open();
+    EXPECT_EQ(q.FieldByName(QStringLiteral("AVISO")).AsString(), QStringLiteral("Atenção! Fila!"));
+}
+
+TEST_P(TFDQueryLegadoTest, AfterScrollRunsOnOpenAndEveryMove)
+{
+    TFDQueryLegado q(&connection);
+    q.Tag = 7;
+    QList<int> positions;
+    q.AfterScroll = [&](TFDQueryLegado &query) { positions << query.RecNo() * query.Tag; };
+    q.setCommandtext(QStringLiteral("select CODIGO from EVENTOS order by CODIGO"));
+    q.Open();
+    q.Next();
+    q.Next();
+    q.Next(); // at the end: no move, no call
+    q.MoveTo(1);
+    EXPECT_EQ(positions, QList<int>({7, 14, 21, 7}));
+}
+
+TEST_P(TFDQueryLegadoTest, ExecSqlReportsRowsAndUnsetParametersAreNull)
+{
+    TFDQueryLegado q(&connection);
+    q.setCommandtext(QStringLiteral("update EVENTOS set FIM = ?, DESCRICAO = :d where CODIGO >= :c"));
+    q.ParamByName(QStringLiteral("c")).AsInteger(2);
+    q.ParamByName(QStringLiteral("d")).AsString(QStringLiteral("Ginásio"));
+    q.ExecSQL();
+    EXPECT_EQ(q.RowsAffected(), 2);
+    EXPECT_FALSE(q.Active());
+
+    TFDQueryLegado check(&connection);
+    check.setCommandtext(QStringLiteral("select count(*) from EVENTOS where FIM is null and DESCRICAO = 'Ginásio'"));
+    check.Open();
+    EXPECT_EQ(check.Fields(0).AsInteger(), 2);
+}
+
+TEST_P(TFDQueryLegadoTest, WorksInAnExplicitTransaction)
+{
+    fb::Transaction t(connection);
+    TFDQueryLegado q(&connection, &t);
+    t.start();
+    q.setCommandtext(QStringLiteral("delete from EVENTOS"));
+    q.ExecSQL();
+    t.rollback();
+    TFDQueryLegado check(&connection);
+    check.setCommandtext(QStringLiteral("select count(*) from EVENTOS"));
+    check.Open();
+    EXPECT_EQ(check.Fields(0).AsInteger(), 3);
+}
+
+INSTANTIATE_FOR_BACKENDS(TFDQueryLegadoTest);
+
+} // namespace
