@@ -1,0 +1,29 @@
+#pragma once
+// Builds the demo club: club, images and support databases (embedded files) and a
+// "tembro.ini" that points at them by paths without a server.
+
+#include <QString>
+
+namespace demo {
+
+struct DemoOptions {
+    QString outputFolder;   // where the database files go
+    QString settingsFile;   // the "tembro.ini" to write (beside the program)
+    int members = 300;
+    quint32 seed = 20261215;
+    bool replace = false;   // replace databases that already exist
+};
+
+struct DemoSummary {
+    int locations = 0;
+    int courts = 0;
+    int members = 0;
+    int dependants = 0;
+    int photos = 0;
+    int waitingEntries = 0;
+};
+
+// Throws fb::Error (or std::runtime_error) when a database cannot be built.
+DemoSummary buildDemo(const DemoOptions &options);
+
+} // namespace demo

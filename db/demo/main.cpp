@@ -1,0 +1,38 @@
+// filaeventos-demo: builds the demo club databases and the settings file that opens them.
+
+#include "db/demo/DemoBuilder.h"
+#include "fb/Error.h"
+
+#include <QCommandLineParser>
+#include <QGuiApplication>
+#include <cstdio>
+
+int main(int argc, char **argv)
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QGuiApplication app(argc, argv);
+    QCommandLineParser parser;
+    parser.setApplicationDescription(QStringLiteral("Builds the demo club databases."));
+    parser.addHelpOption();
+    parser.addOption({QStringLiteral("output"), QStringLiteral("Folder of the database files."), QStringLiteral("folder"), QStringLiteral("demo")});
+    parser.addOption({QStringLiteral("ini"), QStringLiteral("Settings file to write."), QStringLiteral("file"), QStringLiteral("tembro.ini")});
+    parser.addOption({QStringLiteral("members"), QStringLiteral("Number of members."), QStringLiteral("count"), QStringLiteral("300")});
+    parser.addOption({QStringLiteral("replace"), QStringLiteral("Replace existing databases.")});
+    parser.process(app);
+
+    demo::DemoOptions options;
+    options.outputFolder = parser.value(QStringLiteral("output"));
+    options.settingsFile = parser.value(QStringLiteral("ini"));
+    options.members = parser.value(QStringLiteral("members")).toInt();
+    options.replace = parser.isSet(QStringLiteral("replace"));
+    try {
+        const demo::DemoSummary s = demo::buildDemo(options);
+        std::printf("Demo built: %d locations, %d courts, %d members, %d dependants, %d photos, %d waiting entries\n",
+                    s.locations, s.courts, s.members, s.dependants, s.photos, s.waitingEntries);
+        return 0;
+    } catch (const fb::Error &e) {
+        std::fprintf(stderr, "Demo not built: %s\n", e.what());
+        return 1;
+    }
+}
