@@ -1,0 +1,176 @@
+#include "common/Dialogos.h"
+
+#include "common/Implantacao.h"
+
+#include <QApplication>
+#include <QFileDialog>
+#include <QInputDialog>
+#include <QMessageBox>
+#include <QPushButton>
+
+namespace dialogos {
+
+namespace {
+
+Respondedor &respondedorInstalado()
+{
+    static Respondedor r;
+    return r;
+}
+
+QString tituloPadrao()
+{
+    const QString nome = QGuiApplication::applicationDisplayName();
+    return nome.isEmpty() ? QStringLiteral("FilaEventos") : nome;
+}
+
+// "\r" and "\r\n" are line breaks in the program's texts.
+QString paraTela(QString texto)
+{
+    texto.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    texto.replace(QLatin1Char('\r'), QLatin1Char('\n'));
+    return texto;
+}
+
+QMessageBox::StandardButton padraoQt(Botao b)
+{
+    switch (b) {
+    case Botao::Sim: return QMessageBox::Yes;
+    case Botao::Nao: return QMessageBox::No;
+    case Botao::Ok: return QMessageBox::Ok;
+    case Botao::Cancelar: return QMessageBox::Cancel;
+    }
+    return QMessageBox::Ok;
+}
+
+Resposta caixaDeMensagem(const Pedido &p, QWidget *pai)
+{
+    QMessageBox box(pai ? pai : QApplication::activeWindow());
+    box.setWindowTitle(p.titulo.isEmpty() ? tituloPadrao() : p.titulo);
+    box.setText(paraTela(p.texto));
+    switch (p.tipo) {
+    case Tipo::Erro: box.setIcon(QMessageBox::Critical); break;
+    case Tipo::Aviso: box.setIcon(QMessageBox::Warning); break;
+    case Tipo::Informacao: box.setIcon(QMessageBox::Information); break;
+    case Tipo::Confirmacao: box.setIcon(QMessageBox::Question); break;
+    default: box.setIcon(QMessageBox::NoIcon); break;
+    }
+    const QList<Botao> botoes = p.botoes.isEmpty() ? QList<Botao>{Botao::Ok} : p.botoes;
+    for (Botao b : botoes)
+        box.addButton(padraoQt(b))->setText(legenda(b));
+    box.setDefaultButton(padraoQt(botoes.first()));
+    box.exec();
+    const auto clicado = box.standardButton(box.clickedButton());
+    for (Botao b : botoes)
+        if (padraoQt(b) == clicado)
+            return Resposta{b, QString()};
+    // Closed with Esc or the window button: the cancelling answer.
+    return Resposta{botoes.contains(Botao::Cancelar) ? Botao::Cancelar
+                                                     : (botoes.contains(Botao::Nao) ? Botao::Nao : botoes.last()),
+                    QString()};
+}
+
+Resposta caixaDeEntrada(const Pedido &p, QWidget *pai)
+{
+    QInputDialog dialog(pai ? pai : QApplication::activeWindow());
+    dialog.setWindowTitle(p.titulo.isEmpty() ? tituloPadrao() : p.titulo);
+    dialog.setLabelText(paraTela(p.texto));
+    dialog.setTextValue(p.valorInicial);
+    dialog.setOkButtonText(legenda(Botao::Ok));
+    dialog.setCancelButtonText(legenda(Botao::Cancelar));
+    if (dialog.exec() == QDialog::Accepted)
+        return Resposta{Botao::Ok, dialog.textValue()};
+    return Resposta{Botao::Cancelar, QString()};
+}
+
+Resposta dialogoDeArquivo(const Pedido &p, QWidget *pai)
+{
+    QFileDialog dialog(pai ? pai : QApplication::activeWindow(), p.titulo, p.valorInicial, p.filtro);
+    dialog.setOption(QFileDialog::DontUseNativeDialog);
+    const bool salvar = p.tipo == Tipo::SalvarArquivo;
+    dialog.setAcceptMode(salvar ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
+    dialog.setFileMode(salvar ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
+    dialog.setLabelText(QFileDialog::Accept, legenda(Botao::Ok));
+    dialog.setLabelText(QFileDialog::Reject, legenda(Botao::Cancelar));
+    if (dialog.exec() == QDialog::Accepted && !dialog.selectedFiles().isEmpty())
+        return Resposta{Botao::Ok, dialog.selectedFiles().first()};
+    return Resposta{Botao::Cancelar, QString()};
+}
+
+} // namespace
+
+QString legenda(Botao botao)
+{
+    switch (botao) {
+    case Botao::Sim: return QStringLiteral("Sim");
+    case Botao::Nao: return QStringLiteral("Não");
+    case Botao::Ok: return QStringLiteral("Ok");
+    case Botao::Cancelar: return QStringLiteral("Cancelar");
+    }
+    return QString();
+}
+
+void instalaRespondedor(Respondedor respondedor)
+{
+    respondedorInstalado() = std::move(respondedor);
+}
+
+Resposta mostra(const Pedido &pedido, QWidget *pai)
+{
+    if (respondedorInstalado())
+        return respondedorInstalado()(pedido);
+    switch (pedido.tipo) {
+    case Tipo::Entrada: return caixaDeEntrada(pedido, pai);
+    case Tipo::AbrirArquivo:
+    case Tipo::SalvarArquivo: return dialogoDeArquivo(pedido, pai);
+    default: return caixaDeMensagem(pedido, pai);
+    }
+}
+
+void MostraMensagem(const QString &texto)
+{
+    mostra(Pedido{Tipo::Simples, QString(), texto, {Botao::Ok}, QString(), QString()});
+}
+
+bool Confirma(const QString &texto)
+{
+    return Pergunta(Tipo::Confirmacao, texto, {Botao::Sim, Botao::Nao}) == Botao::Sim;
+}
+
+Botao Pergunta(Tipo tipo, const QString &texto, const QList<Botao> &botoes)
+{
+    return mostra(Pedido{tipo, QString(), texto, botoes, QString(), QString()}).botao;
+}
+
+bool PerguntaTexto(const QString &titulo, const QString &rotulo, QString &valor)
+{
+    const Resposta r = mostra(Pedido{Tipo::Entrada, titulo, rotulo, {Botao::Ok, Botao::Cancelar}, valor, QString()});
+    if (r.botao != Botao::Ok)
+        return false;
+    valor = r.texto;
+    return true;
+}
+
+QString EscolheArquivoParaAbrir(const QString &titulo, const QString &filtro, const QString &pasta)
+{
+    return mostra(Pedido{Tipo::AbrirArquivo, titulo, QString(), {Botao::Ok, Botao::Cancelar}, pasta, filtro}).texto;
+}
+
+QString EscolheArquivoParaSalvar(const QString &titulo, const QString &filtro, const QString &pasta)
+{
+    return mostra(Pedido{Tipo::SalvarArquivo, titulo, QString(), {Botao::Ok, Botao::Cancelar}, pasta, filtro}).texto;
+}
+
+} // namespace dialogos
+
+void MensagemSistema(int tipo, const QString &texto)
+{
+    using namespace dialogos;
+    if (tipo == 0) {
+        const QString aviso = QStringLiteral("ERRO GRAVE. Favor contactar a Quinta Vera Imediatamente.") + QLatin1Char(' ') +
+                              implantacao::valor(implantacao::EmailSuporte);
+        Pergunta(Tipo::Erro, aviso + QLatin1Char('\r') + texto, {Botao::Ok});
+    } else {
+        Pergunta(tipo == 1 ? Tipo::Aviso : Tipo::Informacao, QLatin1Char('\r') + texto, {Botao::Ok});
+    }
+}

@@ -1,0 +1,15 @@
+#pragma once
+// The program's command line: only the first argument after the program name counts.
+
+#include <QStringList>
+
+namespace linhaComando {
+
+// The first argument, or an empty text.
+QString primeiroArgumento(const QStringList &argumentos);
+// Debug mode: the first argument, trimmed and upper-cased, contains "DEBUG".
+bool ativaDebug(const QStringList &argumentos);
+// Full face re-sync: the first argument is exactly "INICIALIZA_FACIAL".
+bool inicializaFacial(const QStringList &argumentos);
+
+} // namespace linhaComando

@@ -1,0 +1,29 @@
+#pragma once
+// Services of the operating system: the computer's identity, its local IP address, the
+// maker's web pages and running another program.
+
+#include <QString>
+
+// The identity of this computer: the volume serial number of the root file system as eight
+// upper-case hexadecimal digits; where it cannot be read, a time stamp kept in the settings
+// file under "SEM ACESSO HD" (written, with a notice, on the first such run).
+QString IdentificacaoComputador(const QString &unidade);
+
+// This computer's IPv4 address (the last one its host name resolves to), or empty.
+QString IPLocal();
+
+// Opens EnderecoSite + "?id=" + id (+ "&page=" + pagina when pagina > 0) in the browser.
+void AbrePaginaWeb(int id, int pagina);
+// The address AbrePaginaWeb opens.
+QString EnderecoPaginaWeb(int id, int pagina);
+
+// How the started program's window is shown (kept for the callers; no window is managed here).
+enum class ModoJanela { Oculta, Normal };
+// Runs "\"arquivo\"" + parametros in the folder of `arquivo` and waits for it to end; false
+// when it could not be started.
+bool ExecutaEAguarda(const QString &arquivo, const QString &parametros, ModoJanela modo);
+
+namespace sistema {
+// Test seam: behave as if the root file system's serial number could not be read.
+void simulaSemAcessoAoDisco(bool semAcesso);
+} // namespace sistema
