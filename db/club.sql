@@ -361,6 +361,12 @@ CREATE TABLE produtos (
   DisponivelVenda CHAR(1) DEFAULT 'T'
 );
 
+-- Licence and feature switches of the suite's programs.
+CREATE TABLE CONFIGURACOES_SISTEMA (
+  CHAVE     VARCHAR(100) NOT NULL PRIMARY KEY,
+  VALIDACAO VARCHAR(100)
+);
+
 CREATE VIEW View_Produto_Valor (Codigo, Descricao, PVenda, DisponivelVenda) AS
   SELECT Codigo, Descricao, PVenda, DisponivelVenda FROM produtos;
 
@@ -369,11 +375,12 @@ CREATE VIEW VIEW_TIPODEP_380 (id, TIPODEP) AS
 
 SET TERM ^ ;
 
--- Value of a licence or feature switch of the suite; this club has none configured.
+-- Value of a licence or feature switch of the suite.
 CREATE PROCEDURE PROC_CONF (CHAVE VARCHAR(100))
 RETURNS (VALIDACAO VARCHAR(100)) AS
 BEGIN
-  EXIT;
+  FOR SELECT c.VALIDACAO FROM CONFIGURACOES_SISTEMA c WHERE c.CHAVE = :CHAVE INTO :VALIDACAO DO
+    SUSPEND;
 END^
 
 -- Age in whole years on a reference date.

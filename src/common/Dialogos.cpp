@@ -127,6 +127,26 @@ Resposta mostra(const Pedido &pedido, QWidget *pai)
     }
 }
 
+namespace {
+std::function<int(QDialog *)> &executorModal()
+{
+    static std::function<int(QDialog *)> e;
+    return e;
+}
+} // namespace
+
+int executaModal(QDialog *formulario)
+{
+    if (executorModal())
+        return executorModal()(formulario);
+    return formulario->exec();
+}
+
+void instalaExecutorModal(std::function<int(QDialog *)> executor)
+{
+    executorModal() = std::move(executor);
+}
+
 void MostraMensagem(const QString &texto)
 {
     mostra(Pedido{Tipo::Simples, QString(), texto, {Botao::Ok}, QString(), QString()});

@@ -7,6 +7,7 @@
 #include <QString>
 #include <functional>
 
+class QDialog;
 class QWidget;
 
 namespace dialogos {
@@ -48,6 +49,11 @@ void instalaRespondedor(Respondedor respondedor);
 
 // Shows the dialog (or hands it to the respondent) and returns the answer.
 Resposta mostra(const Pedido &pedido, QWidget *pai = nullptr);
+
+// Runs a modal form and returns its result (QDialog::Accepted, Rejected or its own code).
+// Tests install an executor that works the form and returns a result instead of waiting.
+int executaModal(QDialog *formulario);
+void instalaExecutorModal(std::function<int(QDialog *)> executor);
 
 // A plain box with the single button Ok.
 void MostraMensagem(const QString &texto);

@@ -14,6 +14,28 @@ inline constexpr const char *ChaveEmbaralhamento = "ChaveEmbaralhamento"; // scr
 inline constexpr const char *SegredoInternoD = "SegredoInternoD";         // scrambled hosted-service password
 inline constexpr const char *EnderecoSite = "EnderecoSite";               // maker's web site, no trailing slash
 inline constexpr const char *EmailSuporte = "EmailSuporte";               // maker's support e-mail
+// Database connections.
+inline constexpr const char *SenhaPadraoAdministrador = "SenhaPadraoAdministrador"; // server's default SYSDBA password
+inline constexpr const char *HostHospedagem = "HostHospedagem";           // the product's hosting service
+inline constexpr const char *HostSegundoProvedor = "HostSegundoProvedor"; // a second hosting provider
+inline constexpr const char *AliasHospedado1 = "AliasHospedado1";         // aliases of the fixed hosted database
+inline constexpr const char *AliasHospedado2 = "AliasHospedado2";
+inline constexpr const char *BaseHospedada = "BaseHospedada";             // the hosted club database string
+inline constexpr const char *BaseHospedadaImagens = "BaseHospedadaImagens"; // the hosted images database string
+inline constexpr const char *PrefixoSenhaDerivada = "PrefixoSenhaDerivada"; // one character
+inline constexpr const char *SufixoSenhaDerivada = "SufixoSenhaDerivada";   // four characters
+// Download of a missing client library: HTTPS base address and the SHA-256 of each file.
+inline constexpr const char *EnderecoArquivos = "EnderecoArquivos";
+inline constexpr const char *Sha256Cliente30 = "Sha256_fbclient30.dll";
+inline constexpr const char *Sha256Cliente25 = "Sha256_fbclient25.dll";
+// The maker's support server, where error reports go.
+inline constexpr const char *SuporteServidor = "SuporteServidor";         // empty: databases opened locally (embedded)
+inline constexpr const char *SuporteUsuario = "SuporteUsuario";
+inline constexpr const char *SuporteSenha = "SuporteSenha";
+inline constexpr const char *SuporteDestinatario = "SuporteDestinatario"; // 11 digits
+inline constexpr const char *SuporteBaseProgramas = "SuporteBaseProgramas";
+inline constexpr const char *SuporteBaseMembros = "SuporteBaseMembros";
+inline constexpr const char *SuporteBaseCliente = "SuporteBaseCliente";
 
 // The value of a setting; empty when it is not configured.
 QString valor(const char *chave);

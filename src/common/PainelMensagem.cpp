@@ -16,6 +16,18 @@ QPointer<PainelMensagemV8> &ultimo()
     return p;
 }
 
+std::function<void(const QString &)> &observador()
+{
+    static std::function<void(const QString &)> o;
+    return o;
+}
+
+void observa(const QString &texto)
+{
+    if (observador())
+        observador()(texto);
+}
+
 void cursorDeEspera()
 {
     if (!QApplication::overrideCursor() || QApplication::overrideCursor()->shape() != Qt::WaitCursor)
@@ -83,6 +95,7 @@ void MostraPainelMensagem(QWidget *form, const QString &texto, QLabel *painel)
 {
     if (!form)
         return;
+    observa(texto);
     cursorDeEspera();
     if (painel) {
         aparencia(painel, form, cores::clYellow);
@@ -109,6 +122,7 @@ void AtualizaPainelMensagem(QWidget *form, const QString &texto, QLabel *control
 {
     if (!form)
         return;
+    observa(texto);
     if (controle) {
         controle->setText(texto);
         controle->repaint();
@@ -130,6 +144,11 @@ void FechaPainelMensagem(QWidget *form, QWidget *controle)
         painel->hide();
         delete painel;
     }
+}
+
+void ObservaPainelMensagem(std::function<void(const QString &)> o)
+{
+    observador() = std::move(o);
 }
 
 PainelMensagemV8 *UltimoPainelMensagem()

@@ -3,6 +3,7 @@
 
 #include <QLabel>
 #include <QPoint>
+#include <functional>
 
 class QWidget;
 
@@ -30,5 +31,8 @@ void MostraPainelMensagem(QWidget *form, const QString &texto, QLabel *painel = 
 void AtualizaPainelMensagem(QWidget *form, const QString &texto, QLabel *controle = nullptr);
 // Restores the cursor; hides `controle`, or hides and destroys the form's panel.
 void FechaPainelMensagem(QWidget *form, QWidget *controle = nullptr);
+// Test seam: called with every text the panels show, in order.
+void ObservaPainelMensagem(std::function<void(const QString &)> observador);
+
 // The panel created last (null once destroyed).
 PainelMensagemV8 *UltimoPainelMensagem();

@@ -1,0 +1,44 @@
+#include "common/Aplicacao.h"
+
+#include "common/Dialogos.h"
+
+#include <QCoreApplication>
+
+namespace aplicacao {
+
+namespace {
+bool &termino()
+{
+    static bool v = false;
+    return v;
+}
+} // namespace
+
+void solicitaTermino()
+{
+    termino() = true;
+    if (QCoreApplication::instance())
+        QCoreApplication::quit();
+}
+
+bool terminoSolicitado()
+{
+    return termino();
+}
+
+void esqueceTermino()
+{
+    termino() = false;
+}
+
+void mostraErro(const std::exception &erro)
+{
+    mostraErro(QString::fromUtf8(erro.what()));
+}
+
+void mostraErro(const QString &texto)
+{
+    dialogos::mostra(dialogos::Pedido{dialogos::Tipo::Erro, QString(), texto, {dialogos::Botao::Ok}, QString(), QString()});
+}
+
+} // namespace aplicacao

@@ -1,0 +1,41 @@
+#include "data/ConexaoBanco.h"
+
+#include "fb/Error.h"
+
+void ConexaoBanco::DefineBiblioteca(std::shared_ptr<fb::ClientLibrary> biblioteca)
+{
+    if (conexao_ && conexao_->library() == biblioteca)
+        return;
+    conexao_ = std::make_unique<fb::Connection>(std::move(biblioteca));
+}
+
+fb::Connection &ConexaoBanco::Conexao()
+{
+    if (!conexao_)
+        throw fb::Error(QStringLiteral("No Firebird client library was chosen for this connection"));
+    return *conexao_;
+}
+
+QString ConexaoBanco::StringBanco() const
+{
+    return Server.isEmpty() ? Database : Server + QLatin1Char(':') + Database;
+}
+
+void ConexaoBanco::Open()
+{
+    if (Connected())
+        return;
+    fb::ConnectionParams p;
+    p.database = StringBanco();
+    p.user = User_Name;
+    p.password = Password;
+    p.role = RoleName;
+    p.charset = CharacterSet;
+    Conexao().attach(p);
+}
+
+void ConexaoBanco::Close()
+{
+    if (conexao_ && conexao_->isAttached())
+        conexao_->detach();
+}

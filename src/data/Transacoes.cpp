@@ -1,0 +1,161 @@
+// The write path: one write transaction, one statement buffer, the audit trail in
+// log_SISTEMA and the fatal handling of statement errors.
+
+#include "data/UDM.h"
+
+#include "common/Aleatorio.h"
+#include "common/Aplicacao.h"
+#include "common/Dialogos.h"
+#include "common/LiteraisSql.h"
+#include "common/LogDebug.h"
+#include "common/Programa.h"
+#include "data/UDMTB.h"
+#include "fb/Error.h"
+
+#include <QDir>
+#include <QFile>
+#include <QRegularExpression>
+
+namespace {
+
+void salvaLinhas(const QString &nome, const QStringList &linhas)
+{
+    QFile arquivo(QDir::current().filePath(nome));
+    if (arquivo.open(QIODevice::WriteOnly | QIODevice::Truncate | QIODevice::Text))
+        arquivo.write(linhas.join(QLatin1Char('\n')).toUtf8() + '\n');
+}
+
+// Sends a report to the support database. A report that cannot be delivered is told to the
+// operator after the original error, never instead of it.
+void enviaRelatorio(const QString &texto)
+{
+    try {
+        TDMTB suporte;
+        suporte.EnviaErroQuintavera(texto);
+    } catch (const std::exception &erro) {
+        aplicacao::mostraErro(erro);
+    }
+}
+
+QString textoDoErro(const std::exception &erro)
+{
+    if (const auto *fbErro = dynamic_cast<const fb::Error *>(&erro))
+        return fbErro->message();
+    return QString::fromUtf8(erro.what());
+}
+
+} // namespace
+
+int TDM::IniciaTransacao(int Novo_Nivel_Log)
+{
+    SQLConnection1.Open();
+    Nivel_Log = Novo_Nivel_Log;
+    if (FDTransaction1->active()) {
+        if (!SQL.commandtext().isEmpty()) {
+            dialogos::MostraMensagem(QStringLiteral("Erro de consistência."));
+            salvaLinhas(QStringLiteral("ultimo_sql_executado.sql"), SQL.SQL);
+            enviaRelatorio(QStringLiteral("Erro transacao estava aberta (realizado rollback)"));
+        }
+        FDTransaction1->rollback();
+    }
+    SQL.setCommandtext(QString());
+    FDTransaction1->setAccess(fb::Transaction::Access::ReadWrite);
+    FDTransaction1->start();
+    return 0;
+}
+
+bool TDM::ExecutaSqlCommit(bool xSQL, bool XCommit, const QString &Formulario, int Cota)
+{
+    Q_UNUSED(Cota);
+    // Once a statement error has asked the program to end, the rest of the group finds no
+    // transaction: it does nothing and reports failure.
+    if (aplicacao::terminoSolicitado())
+        return false;
+
+    bool resultado = true;
+    bool registraSucesso = true;
+    fb::Transaction &escrita = *FDTransaction1;
+    const QString caminho = programa::caminhoCompleto();
+
+    if (xSQL) {
+        const QString instrucao = SQL.commandtext();
+        if (ModoDebug)
+            salvaLinhas(QStringLiteral("debugsql.sql"), SQL.SQL);
+        static const QRegularExpression selecao(QStringLiteral("^SELECT"));
+        const QString maiusculo = instrucao.toUpper();
+        try {
+            if (selecao.match(maiusculo.trimmed()).hasMatch() || maiusculo.contains(QLatin1String("RETURNING")))
+                SQL.Open();
+            else
+                SQL.ExecSQL();
+        } catch (const std::exception &erro) {
+            const QString texto = textoDoErro(erro);
+            escrita.abandon();
+            dialogos::Pergunta(dialogos::Tipo::Informacao, QStringLiteral("Erro ao executar SQL\r") + texto, {dialogos::Botao::Ok});
+            if (Nivel_Log == 1 || Nivel_Log == 9) {
+                try {
+                    TFDQueryLegado log(&SQLConnection1.Conexao());
+                    log.setCommandtext(
+                        QStringLiteral("insert into log_SISTEMA (transacao, CodUsuario,  Programa, IP, Instrucao, DescricaoErro, "
+                                       "LOG_ERRO, Formulario) values (") +
+                        QStringLiteral("0") + QLatin1Char(',') + QString::number(CodUsuario) + QLatin1Char(',') +
+                        SqlAspas(caminho) + QLatin1Char(',') + SqlAspas(IP_Capturado) + QLatin1Char(',') +
+                        SqlAspas(instrucao) + QLatin1Char(',') + SqlAspas(texto) + QLatin1Char(',') +
+                        SqlAspas(QStringLiteral("T")) + QLatin1Char(',') + SqlAspas(Formulario) + QLatin1Char(')'));
+                    log.ExecSQL();
+                } catch (const std::exception &) {
+                    QStringList linhas = SQL.SQL;
+                    linhas.append(instrucao);
+                    salvaLinhas(QStringLiteral("erro_sql_") + relogio::agora().toString(QStringLiteral("yyyyMMddHHmmss")) +
+                                    QStringLiteral(".txt"),
+                                linhas);
+                }
+            }
+            if (dialogos::Confirma(QStringLiteral("Deseja enviar este erro diretamente para a Quinta Vera?")))
+                enviaRelatorio(QStringLiteral("ErroSQL -> ") + instrucao + QStringLiteral("\r\n") + texto);
+            Nivel_Log = Nivel_log_inicial;
+            aplicacao::solicitaTermino();
+            resultado = false;
+            registraSucesso = false;
+        }
+        if (Nivel_Log == 9 && registraSucesso) {
+            try {
+                TFDQueryLegado log(&SQLConnection1.Conexao());
+                log.setCommandtext(
+                    QStringLiteral("insert into log_SISTEMA (transacao, CodUsuario,  Programa, IP, Instrucao, LOG_ERRO, Formulario) "
+                                   "values (0 ,") +
+                    QString::number(CodUsuario) + QLatin1Char(',') + SqlAspas(caminho.left(30)) + QLatin1Char(',') +
+                    SqlAspas(IP_Capturado) + QLatin1Char(',') + SqlAspas(instrucao) + QLatin1Char(',') +
+                    SqlAspas(QStringLiteral("F")) + QLatin1Char(',') + SqlAspas(Formulario) + QLatin1Char(')'));
+                log.ExecSQL();
+            } catch (const std::exception &) {
+                // A success row that cannot be written is not worth stopping for.
+            }
+        }
+    }
+
+    if (XCommit) {
+        if (resultado) {
+            try {
+                escrita.commit();
+            } catch (const std::exception &erro) {
+                escrita.abandon();
+                MensagemSistema(2, QStringLiteral("Erro ao executar COMMIT\r") + textoDoErro(erro));
+                enviaRelatorio(QStringLiteral("Erro ao executar commit"));
+                resultado = false;
+            }
+        } else {
+            dialogos::MostraMensagem(QStringLiteral("Não foi possível aplicar as modificações no Banco de dados.\r\nOperações foram desfeitas."));
+            escrita.abandon();
+        }
+        Nivel_Log = Nivel_log_inicial;
+    }
+    return resultado;
+}
+
+QString TDM::PSql(const QString &texto)
+{
+    QString t = texto;
+    t.replace(QLatin1Char('"'), QLatin1Char('\''));
+    return t;
+}

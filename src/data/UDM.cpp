@@ -1,0 +1,361 @@
+#include "data/UDM.h"
+
+#include "common/Aplicacao.h"
+#include "common/ConfiguracaoIni.h"
+#include "common/Dialogos.h"
+#include "common/Implantacao.h"
+#include "common/LinhaComando.h"
+#include "common/LiteraisSql.h"
+#include "common/LogDebug.h"
+#include "common/PainelMensagem.h"
+#include "common/Programa.h"
+#include "common/Sistema.h"
+#include "data/AjudantesDados.h"
+#include "data/BibliotecaCliente.h"
+#include "data/ConfiguracaoCPU.h"
+#include "data/CredenciaisBanco.h"
+#include "fb/Error.h"
+#include "search/UFormBase.h"
+
+#include <QCoreApplication>
+#include <QLocale>
+
+TDM *DM = nullptr;
+int CodUsuario = 0;
+
+QString SqlQryPadrao()
+{
+    static const char *const personalizacao[] = {
+        "ID_PERSONALIZACAO", "TXT_ASSOCIADOS", "TXT_MATRICULA", "TXT_DEPENDENTES", "TXT_ALUNOS", "TXT_VENDADEITENS",
+        "TXT_MATRICULA_EMPRESA", "TXT_REGISTRO_CLASSE", "MODULO_DEPENDENTES", "MODULO_CONDOMINIO_LOTES",
+        "MODULO_MENSALIDADES", "MODULO_CONSUMO", "MODULO_EMPRESTIMOS", "MODULO_RESERVAS"};
+    static const char *const personalizacao2[] = {
+        "MODULO_TELEFONIA", "MODULO_ATIVIDADES", "MODULO_EVENTOS", "MODULO_PRESTACOES", "TAB_ASS_PROFISSIONAIS",
+        "TAB_ASS_DADOS_COMPLEMENTARES", "TAB_DEP_ENDERECO", "TAB_DEP_DADOS_COBRANCA", "TAB_DEP_OUTROS", "CLIENTES_CROO",
+        "CONTROLA_COTA_ALFA", "MODULO_SEGURO", "MODULO_INGRESSOS_AGENDA", "MODULO_INGRESSOS_SIMPLES",
+        "COBRANCA_DEBITO_CONTA", "COBRANCA_DESCONTO_FOLHA", "COBRANCA_BOLETOS_A4", "COBRANCA_BOLETOS_FEBRABAN",
+        "COBRANCA_CARNE", "COBRANCA_CONSOLIDADA", "ACEITA_ITEM_NEGATIVO", "TXT_JURIDICO", "TXT_BENEMERITO",
+        "TXT_MARCACAO_ESPECIAL", "MODULO_CLIENTES", "MODULO_COMISSOES", "COLABORADORES_SEM_GRID", "TXT_DEPARTAMENTO",
+        "TXT_COMPLEMENTO_EMPRESA", "MODULO_NAO_SOCIO", "TXT_DATA_AQUISICAO", "TXT_TELEFONER3",
+        "MODULO_FORMULARIO_OFFICE", "MODULO_EMBARCACOES", "MODULO_ARMAS", "MODULO_RESERVAS_HORA",
+        "TIPO_COBRANCA_ATIVIDADES", "MASCARA_NIVEL1", "MASCARA_NIVEL2", "MASCARA_NIVEL3", "MASCARA_NIVEL4",
+        "MASCARA_NIVEL5", "MASCARA_CONTA", "COTAALFA_FORMATACAO", "COTAALFA_POR_CATEGORIA", "COTAALFA_TAMANHO_PREFIXO",
+        "COTAALFA_MASCARA_NUMERICA", "COTAALFA_COMPLEMENTO_PREFIXO"};
+    QString s = QStringLiteral("select p.NOMEDOCLUBE, p.CODIGODOCLUBE, p.DATA_METADATA, p.ENDERECODOCLUBE, p.BAIRRODOCLUBE,"
+                               " p.CIDADEDOCLUBE, p.ESTADODOCLUBE, p.CEPDOCLUBE, p.cnpj, p.email, c.*, current_date,"
+                               " current_time, current_timestamp");
+    for (const char *coluna : personalizacao)
+        s += QStringLiteral(", r.") + QLatin1String(coluna);
+    s += QStringLiteral(", coalesce( (SELECT first 1 VALIDACAO FROM PROC_CONF ('TEMBROV8/MODULO CONVITES')), r.MODULO_CONVITES) AS MODULO_CONVITES");
+    for (const char *coluna : personalizacao2)
+        s += QStringLiteral(", r.") + QLatin1String(coluna);
+    s += QStringLiteral(", versaoW_balcaoAtendimento, p.logomarca_grande, p.versaobancos "
+                        "from padrao p  left join configuraambientecomandas c on not codigodoclube is null "
+                        " left join PERSONALIZACAO r on not codigodoclube is null");
+    return s;
+}
+
+TDM::TDM(QObject *parent) : QObject(parent)
+{
+    Timer1.setInterval(50);
+    Timer1.setSingleShot(true);
+    connect(&Timer1, &QTimer::timeout, this, &TDM::Timer1Timer);
+}
+
+TDM::~TDM()
+{
+    if (FDTransaction1)
+        FDTransaction1->abandon();
+    if (DM == this)
+        DM = nullptr;
+}
+
+void TDM::Grava_LOG(const QString &Texto)
+{
+    Q_UNUSED(Texto); // the file log is switched off at start-up and nothing switches it on
+}
+
+void TDM::LigaConsultas()
+{
+    fb::Connection &principal = SQLConnection1.Conexao();
+    FDTransaction1 = std::make_unique<fb::Transaction>(principal);
+    for (TFDQueryLegado *consulta : {&QryPadrao, &q, &q2, &q3, &quni})
+        consulta->SetConnection(&principal);
+    SQL.SetConnection(&principal);
+    SQL.SetTransaction(FDTransaction1.get());
+    ibQryIMG.SetConnection(&SQLConnIMG.Conexao());
+    sqlIMG.SetConnection(&SQLConnIMG.Conexao());
+}
+
+void TDM::EncerraPrograma()
+{
+    aplicacao::solicitaTermino();
+    clausulawhere = QStringLiteral("ERROBD");
+}
+
+void TDM::CriaJanelaMensagem()
+{
+    auto *janela = new TFormBase();
+    janela->setObjectName(QStringLiteral("FrmMensagem"));
+    janela->setAttribute(Qt::WA_DeleteOnClose, false);
+    janela->setWindowFlags(Qt::Window | Qt::FramelessWindowHint);
+    janela->resize(LarguraPainelMensagem, AlturaPainelMensagem);
+    MostraPainelMensagem(janela, QStringLiteral("Aguarde, carregando banco de dados principal ..."));
+    if (QWidget *painel = janela->findChild<QWidget *>(QStringLiteral("PainelMensagemV8")))
+        painel->move(0, 0);
+    FormMensagem = janela;
+    janela->show();
+    janela->repaint();
+}
+
+void TDM::FechaJanelaMensagem()
+{
+    if (!FormMensagem)
+        return;
+    FechaPainelMensagem(FormMensagem);
+    FormMensagem->close();
+    delete FormMensagem.data();
+    FormMensagem = nullptr;
+}
+
+bool TDM::CarregaBiblioteca()
+{
+    const QString versao = LeIni(QStringLiteral("Versao Firebird"), QStringLiteral("geral"), QStringLiteral("30"));
+    BibliotecaEscolhida = NomeBibliotecaCliente(versao);
+    try {
+        if (!BibliotecaPresente(QStringLiteral("fbclient30.dll")))
+            BaixaBibliotecaCliente(QStringLiteral("fbclient30.dll"));
+        if (!BibliotecaPresente(BibliotecaEscolhida)) {
+            dialogos::MostraMensagem(QStringLiteral(
+                "É necessário baixar o driver para acesso ao Banco de dados\r\nO sistema irá tentar baixar o arquivo através "
+                "da Internet. Caso o problema persista, entre em contato com o Suporte da Quinta Vera."));
+            BaixaBibliotecaCliente(BibliotecaEscolhida);
+        }
+        biblioteca_ = fb::ClientLibrary::load(ArquivoBibliotecaCliente(BibliotecaEscolhida));
+    } catch (const std::exception &erro) {
+        aplicacao::mostraErro(erro);
+        return false;
+    }
+    SQLConnection1.DefineBiblioteca(biblioteca_);
+    SQLConnIMG.DefineBiblioteca(biblioteca_);
+    LigaConsultas();
+    return true;
+}
+
+bool TDM::EscolheEmpresa()
+{
+    PrefixoEmpresa.clear();
+    if (!LeIni(QStringLiteral("Base de dados TEMBRO"), QString(), NADATB).isEmpty())
+        return true;
+    if (LeIni(QStringLiteral("#CONF1#Base de dados TEMBRO"), QString(), NADATB).isEmpty())
+        return true;
+    QList<EmpresaConfigurada> empresas;
+    for (int n = 1; n <= 50; ++n) {
+        const QString prefixo = QStringLiteral("#CONF%1#").arg(n);
+        const QString banco = LeIni(prefixo + QStringLiteral("Base de dados TEMBRO"), QString(), NADATB);
+        if (banco.isEmpty())
+            continue;
+        const QString nome = LeIni(prefixo, QString(), NADATB);
+        empresas.append(EmpresaConfigurada{n, nome.isEmpty() ? banco : nome});
+    }
+    const int escolhida = EscolhaDeEmpresa ? EscolhaDeEmpresa(empresas) : -1;
+    if (escolhida < 0)
+        return false;
+    PrefixoEmpresa = QStringLiteral("#CONF%1#").arg(escolhida);
+    return true;
+}
+
+bool TDM::ConectaPrincipal()
+{
+    const QString stringBanco = LeConfBaseDados(QStringLiteral("TEMBRO"), PrefixoEmpresa);
+    const CredenciaisBanco c = CalculaCredenciais(stringBanco, PrefixoEmpresa, TipoBanco::Principal);
+    SQLConnection1.User_Name = c.usuario;
+    SQLConnection1.Password = c.senha;
+    SQLConnection1.Server = c.servidor;
+    SQLConnection1.Database = c.banco;
+    if (!c.papel.isEmpty())
+        SQLConnection1.RoleName = c.papel;
+    if (ModoDebug)
+        MensagemSistema(2, QStringLiteral("vai conectar"));
+    try {
+        SQLConnection1.Open();
+    } catch (const std::exception &) {
+    }
+    if (!SQLConnection1.Connected()) {
+        FechaJanelaMensagem();
+        MensagemSistema(2, QStringLiteral("Não foi possível conectar ao banco de dados: \r") + stringBanco);
+        if (ModoDebug) {
+            try {
+                SQLConnection1.Open();
+            } catch (const std::exception &erro) {
+                aplicacao::mostraErro(erro);
+            }
+        }
+        EncerraPrograma();
+        return false;
+    }
+    if (ModoDebug)
+        GravaLogDebug(QStringLiteral("Conectou ao banco de dados"), false);
+    return true;
+}
+
+void TDM::AbreQryPadrao()
+{
+    QryPadrao.setCommandtext(SqlQryPadrao());
+    QryPadrao.Open();
+    if (ModoDebug) {
+        GravaLogDebug(QStringLiteral("Abriu a qry Padrao"), false);
+        MensagemSistema(2, QStringLiteral("Abriu a qryPadrao"));
+    }
+}
+
+void TDM::ProvaBancoImagens()
+{
+    const QString stringBanco = LeConfBaseDados(QStringLiteral("IMG"), PrefixoEmpresa);
+    if (stringBanco.trimmed().isEmpty() || stringBanco.compare(QLatin1String("tembro_000.gdb"), Qt::CaseInsensitive) == 0) {
+        ExisteIMG = false;
+        return;
+    }
+    const CredenciaisBanco c = CalculaCredenciais(stringBanco, PrefixoEmpresa, TipoBanco::Imagens);
+    SQLConnIMG.User_Name = c.usuario;
+    SQLConnIMG.Password = c.senha;
+    SQLConnIMG.Server = c.servidor;
+    SQLConnIMG.Database = c.banco;
+    if (!c.papel.isEmpty())
+        SQLConnIMG.RoleName = c.papel;
+    try {
+        SQLConnIMG.Open();
+    } catch (const std::exception &) {
+    }
+    ExisteIMG = SQLConnIMG.Connected();
+    try {
+        SQLConnIMG.Close();
+    } catch (const std::exception &) {
+    }
+}
+
+void TDM::DataModuleCreate(const QStringList &argumentos)
+{
+    // 1-2
+    BOOL_LOG_Arquivo = false;
+    Configuracoes_realizadas = false;
+    IdentificacaoEstacaoTrabalho = IdentificacaoComputador(QStringLiteral("C"));
+    Tentativas_reconexao = 10;
+    Conta_tentativas = 0;
+    PastaIni = programa::pasta() + QLatin1Char('/');
+
+    // 3. Client library.
+    if (!CarregaBiblioteca()) {
+        EncerraPrograma();
+        return;
+    }
+
+    // 4. Local IP and regional formats.
+    IP_Capturado = IPLocal();
+    formatos::separadorData = QLatin1Char('/');
+    formatos::separadorDecimal = QLatin1Char(',');
+    formatos::separadorMilhar = QLatin1Char('.');
+    formatos::separadorHora = QLatin1Char(':');
+    QLocale::setDefault(QLocale(QLocale::Portuguese, QLocale::Brazil));
+
+    // 5. Preset both connections.
+    for (ConexaoBanco *conexao : {&SQLConnection1, &SQLConnIMG}) {
+        conexao->Close();
+        conexao->User_Name = QStringLiteral("sysdba");
+        conexao->Password = implantacao::valor(implantacao::SenhaPadraoAdministrador);
+        conexao->Server = QStringLiteral("localhost");
+        conexao->DriverID = QStringLiteral("FB");
+    }
+
+    // 6. Message window.
+    CriaJanelaMensagem();
+
+    // 7. Debug mode and log levels.
+    ModoDebug = linhaComando::ativaDebug(argumentos);
+    Nivel_Log = 9;
+    Nivel_log_inicial = 9;
+    if (ModoDebug)
+        MensagemSistema(2, QStringLiteral("Esta versão é exclusiva para encontrar falhas no sistema. Só execute-a se "
+                                          "solicitado por um técnico da Quintavera."));
+
+    // 8. Company choice.
+    if (!EscolheEmpresa()) {
+        FechaJanelaMensagem();
+        EncerraPrograma();
+        return;
+    }
+
+    // 9. Main database configured?
+    const QString configurada = LeIni(PrefixoEmpresa + QStringLiteral("Base de dados TEMBRO"), QString(), NADATB);
+    if (configurada.trimmed().isEmpty() || configurada.compare(QLatin1String("tembro_000.gdb"), Qt::CaseInsensitive) == 0) {
+        clausulawhere = QStringLiteral("ERROBD");
+        FechaJanelaMensagem();
+        return;
+    }
+
+    // 10-11. Connect and open the club defaults.
+    if (!ConectaPrincipal())
+        return;
+    AbreQryPadrao();
+
+    // 12. Images database.
+    AtualizaPainelMensagem(FormMensagem, QStringLiteral("Aguarde, carregando banco de dados de Imagens ..."));
+    ProvaBancoImagens();
+
+    // 13. Local settings.
+    AtualizaPainelMensagem(FormMensagem, QStringLiteral("Aguarde, carregando Configurações locais ..."));
+    if (CodigoDoClube() == 396)
+        IdentificacaoEstacaoTrabalho += LeIni(QStringLiteral("Diferencial CPU"), QStringLiteral("geral"), QString());
+
+    // 14.
+    const QString tempo = LeIni(QStringLiteral("Tempo para desconectar"), QStringLiteral("geral"), NADATB);
+    if (tempo == QLatin1String("30") || tempo.trimmed().isEmpty())
+        GravaIni(QStringLiteral("Tempo para desconectar"), QStringLiteral("290"), QStringLiteral("geral"));
+
+    // 15. Workstation number.
+    if (!RegistraEstacao())
+        return;
+
+    // 16.
+    Timer1.start();
+}
+
+void TDM::Timer1Timer()
+{
+    Timer1.stop();
+    AtualizaPainelMensagem(FormMensagem, QStringLiteral("Armazenando informações locais ..."));
+    quni.Close();
+    quni.setCommandtext(QStringLiteral("SELECT id, cpu, grupo, chave, descricao, codigo  FROM CONFIGURACAO_CPU a  where cpu = ") +
+                        QString::number(NumeroCPU) + QStringLiteral(" and (( lower(grupo) = '") + programa::nome().toLower() +
+                        QStringLiteral("')") + QStringLiteral(" or ( grupo = 'tb_caixa') ") + QStringLiteral(")"));
+    Grava_LOG(quni.commandtext());
+    quni.Open();
+    config.Cria();
+    while (!quni.Eof()) {
+        AtualizaPainelMensagem(FormMensagem, quni.FieldByName(QStringLiteral("chave")).AsString() + QStringLiteral(" ..."));
+        LinhaConfig linha;
+        linha.id = quni.Fields(0).AsInteger();
+        linha.cpu = quni.Fields(1).AsInteger();
+        linha.grupo = quni.Fields(2).AsString();
+        linha.chave = quni.Fields(3).AsString();
+        if (!quni.Fields(4).IsNull())
+            linha.descricao = quni.Fields(4).AsString();
+        if (!quni.Fields(5).IsNull())
+            linha.codigo = quni.Fields(5).AsInteger();
+        for (int i = 0; i < quni.FieldCount(); ++i)
+            Grava_LOG(QStringLiteral("Campo: ") + QString::number(i) + QStringLiteral(" ->") + quni.Fields(i).AsString());
+        config.Acrescenta(linha);
+        quni.Next();
+    }
+    quni.Close();
+    FechaJanelaMensagem();
+
+    RelatoriosPDF = LeConfCPU(QStringLiteral("Relatorios PDF"), QString(), QStringLiteral("SIM"));
+    ServidorTCP = LeConfCPU(QStringLiteral("Servidor TCP"), QString(), QString());
+    bool numero = false;
+    const int porta = LeConfCPU(QStringLiteral("Porta Conexao TCP"), QString(), QStringLiteral("8090")).toInt(&numero);
+    PortaConexaoTCP = numero ? porta : 8090;
+
+    Configuracoes_realizadas = true;
+    QCoreApplication::processEvents();
+}

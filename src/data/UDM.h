@@ -1,0 +1,113 @@
+#pragma once
+// TDM: the data module. It lives for the whole process, owns the connections to the club
+// and images databases, the write transaction, the shared queries and the configuration
+// cache, and runs the start-up: settings, client library, company choice, connection,
+// club defaults, images probe, workstation registration and the deferred configuration load.
+
+#include "data/ConexaoBanco.h"
+#include "data/ConfigCache.h"
+#include "data/UDMLegadoD7.h"
+#include "fb/Transaction.h"
+
+#include <QList>
+#include <QObject>
+#include <QPointer>
+#include <QStringList>
+#include <QTimer>
+#include <functional>
+#include <memory>
+
+class TFormBase;
+
+// One company offered in the company choice: its number and the text shown.
+struct EmpresaConfigurada {
+    int codigo = 0;
+    QString texto;
+};
+
+class TDM : public QObject {
+    Q_OBJECT
+public:
+    explicit TDM(QObject *parent = nullptr);
+    ~TDM() override;
+
+    // The start-up sequence. `argumentos` is the command line (program name first).
+    void DataModuleCreate(const QStringList &argumentos);
+
+    // Fields read by the rest of the program.
+    bool Configuracoes_realizadas = false;
+    int Tentativas_reconexao = 0;
+    int Conta_tentativas = 0;
+    QString IP_Capturado;
+    QString clausulawhere;
+    QString clausulaDependente;
+    int int_guarda1 = 0;
+    int int_guarda2 = 0;
+    int Nivel_Log = 9;
+    int Nivel_log_inicial = 9;
+    bool ExisteIMG = false;
+    QPointer<TFormBase> FormMensagem;
+    QString Log_Banco;
+    // Settings loaded by the deferred configuration load.
+    QString RelatoriosPDF;
+    QString ServidorTCP;
+    int PortaConexaoTCP = 8090;
+
+    // Connections, transactions and queries.
+    ConexaoBanco SQLConnection1;
+    ConexaoBanco SQLConnIMG;
+    std::unique_ptr<fb::Transaction> FDTransaction1;
+    TFDQueryLegado QryPadrao;
+    TFDQueryLegado q, q2, q3, quni;
+    TFDQueryLegado SQL;
+    TFDQueryLegado ibQryIMG;
+    TFDQueryLegado sqlIMG;
+    ConfigCache config;
+    QTimer Timer1;
+
+    // The file log of statements (switched off at start-up; nothing switches it on).
+    bool BOOL_LOG_Arquivo = false;
+    QString LOG_ARQUIVO;
+    void Grava_LOG(const QString &Texto);
+
+    // Write transactions (see Transacoes.cpp).
+    int IniciaTransacao(int Novo_Nivel_Log);
+    bool ExecutaSqlCommit(bool xSQL, bool XCommit, const QString &Formulario, int Cota = 0);
+    static QString PSql(const QString &texto);
+
+    // The company choice dialog, supplied by the program (the pick-one dialog): returns the
+    // chosen company's number, or -1 when the operator did not confirm.
+    std::function<int(const QList<EmpresaConfigurada> &)> EscolhaDeEmpresa;
+
+    // The company prefix ("" or "#CONFn#") chosen at start-up.
+    QString PrefixoEmpresa;
+    // This computer's identity (volume serial, or its stored substitute).
+    QString IdentificacaoEstacaoTrabalho;
+    // The name of the client library chosen ("fbclient30.dll" or "fbclient25.dll").
+    QString BibliotecaEscolhida;
+
+    void Timer1Timer();
+
+private:
+    bool CarregaBiblioteca();
+    bool EscolheEmpresa();
+    bool ConectaPrincipal();
+    void AbreQryPadrao();
+    void ProvaBancoImagens();
+    bool RegistraEstacao();
+    void CriaJanelaMensagem();
+    void FechaJanelaMensagem();
+    void EncerraPrograma();
+    void LigaConsultas();
+
+    std::shared_ptr<fb::ClientLibrary> biblioteca_;
+};
+
+// The single data module of the process.
+extern TDM *DM;
+
+// Operator code written into the logs; this program leaves it at 0.
+extern int CodUsuario;
+
+// The statement that opens the club-defaults row.
+QString SqlQryPadrao();

@@ -1,0 +1,134 @@
+#include "data/UDMTB.h"
+
+#include "common/Dialogos.h"
+#include "common/Implantacao.h"
+#include "common/LiteraisSql.h"
+#include "common/PainelMensagem.h"
+#include "common/TextoValores.h"
+#include "data/AjudantesDados.h"
+#include "data/BibliotecaCliente.h"
+#include "data/UDM.h"
+#include "fb/Error.h"
+#include "fb/ScriptRunner.h"
+#include "fb/Statement.h"
+
+TDMTB *DMTB = nullptr;
+
+TDMTB::TDMTB(QObject *parent) : QObject(parent)
+{
+    DMTB = this;
+    configura(SQLConnTB, implantacao::SuporteBaseProgramas);
+    configura(SqlConnTB100, implantacao::SuporteBaseMembros);
+    configura(SqlConnCliente, implantacao::SuporteBaseCliente);
+    try {
+        SQLConnTB.Open();
+    } catch (const std::exception &) {
+        // Ignored: the report's own statement will say what is wrong.
+    }
+}
+
+TDMTB::~TDMTB()
+{
+    if (DMTB == this)
+        DMTB = nullptr;
+}
+
+void TDMTB::configura(ConexaoBanco &conexao, const char *chaveBanco)
+{
+    conexao.DefineBiblioteca(fb::ClientLibrary::load(ArquivoBibliotecaCliente(QStringLiteral("fbclient30.dll"))));
+    conexao.Close();
+    conexao.Database = implantacao::valor(chaveBanco);
+    conexao.User_Name = implantacao::valor(implantacao::SuporteUsuario);
+    conexao.Password = implantacao::valor(implantacao::SuporteSenha);
+    conexao.Server = implantacao::valor(implantacao::SuporteServidor);
+    conexao.RoleName = QStringLiteral("ROLE_ADM");
+    conexao.DriverID = QStringLiteral("FB30");
+}
+
+void TDMTB::EnviaErroQuintavera(const QString &Descricao)
+{
+    const int clube = DM && DM->QryPadrao.Active() ? CodigoDoClube() : 0;
+    TFDQueryLegado SqlTB(&SQLConnTB.Conexao());
+    SqlTB.setCommandtext(
+        QStringLiteral("INSERT INTO MENSAGENS (CODCLIENTE, RECEBIDO, ID_CLIENTE,  CODUSUARIO, EMISSAO, ENTREGA_TB, OPERADOR, "
+                       "tipo, DESTINATARIO, CONTEUDO, tipousuario, atualizacao) VALUES ( ") +
+        QString::number(clube) + QLatin1Char(',') + QStringLiteral(" current_timestamp, 0, 0,") +
+        QStringLiteral(" current_timestamp, current_timestamp,") + QString::number(CodUsuario) + QStringLiteral(", 9, ") +
+        SqlAspas(implantacao::valor(implantacao::SuporteDestinatario)) + QLatin1Char(',') + SqlAspas(Descricao) +
+        QStringLiteral(",0, current_timestamp)"));
+    SqlTB.ExecSQL();
+    SQLConnTB.Close();
+}
+
+QString TDMTB::CNPJCliente_TB(int codcliente, bool mascara)
+{
+    SqlConnTB100.Open();
+    TFDQueryLegado consulta(&SqlConnTB100.Conexao());
+    consulta.setCommandtext(QStringLiteral("select first 1 cic from ass001 where cotaalfa = ") +
+                            SqlAspas(QStringLiteral("%1").arg(codcliente, 6, 10, QLatin1Char('0'))));
+    consulta.Open();
+    const QString cic = consulta.IsEmpty() ? QString() : consulta.Fields(0).AsString();
+    consulta.Close();
+    return mascara ? cic : LimpaPontuacao(cic);
+}
+
+void TDMTB::reporta(const QString &mensagem, bool mostra)
+{
+    if (mostra)
+        MensagemSistema(0, mensagem);
+    else
+        Ultimo_Erro_Script = mensagem;
+}
+
+bool TDMTB::ExecutaSqlScript_geral(QWidget *QuemChamou, const QStringList &Script_func, ConexaoBanco &conexao, bool MostraERRO)
+{
+    Ultimo_Erro_Script.clear();
+    if (Script_func.join(QLatin1Char('\n')).trimmed().isEmpty())
+        return false;
+    if (QuemChamou) {
+        MostraPainelMensagem(QuemChamou, QStringLiteral("Aguarde, ..............."));
+        GuardaQuemChamou = QuemChamou;
+    }
+    bool resultado = false;
+    try {
+        conexao.Open();
+        const QStringList comandos = fb::splitScript(Script_func.join(QLatin1Char('\n')));
+        fb::Transaction transacao(conexao.Conexao());
+        transacao.start();
+        // Validation: every command must prepare before any runs.
+        std::vector<std::unique_ptr<fb::Statement>> preparados;
+        bool valido = true;
+        for (const QString &comando : comandos) {
+            auto st = std::make_unique<fb::Statement>(conexao.Conexao(), transacao);
+            try {
+                st->prepare(comando);
+            } catch (const fb::Error &) {
+                valido = false;
+                break;
+            }
+            preparados.push_back(std::move(st));
+        }
+        if (!valido) {
+            reporta(QStringLiteral("Erro na validação dos comandos para execução da rotina."), MostraERRO);
+            transacao.rollback();
+        } else {
+            try {
+                for (auto &st : preparados)
+                    st->execute();
+                preparados.clear();
+                transacao.commit();
+                resultado = true;
+            } catch (const fb::Error &) {
+                preparados.clear();
+                transacao.rollback();
+                reporta(QStringLiteral("Erro ao realizar o registro no banco de dados. Erro SQL"), MostraERRO);
+            }
+        }
+    } catch (const fb::Error &) {
+        reporta(QStringLiteral("Erro ao realizar o registro no banco de dados. Erro SQL"), MostraERRO);
+    }
+    if (GuardaQuemChamou)
+        FechaPainelMensagem(GuardaQuemChamou);
+    GuardaQuemChamou = nullptr;
+    return resultado;
+}

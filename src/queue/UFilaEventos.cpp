@@ -1,0 +1,157 @@
+#include "queue/UFilaEventos.h"
+
+#include "common/Aplicacao.h"
+#include "common/Cores.h"
+#include "common/LinhaComando.h"
+#include "common/Programa.h"
+#include "data/UDM.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QGroupBox>
+#include <QHeaderView>
+#include <QLabel>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QTableWidget>
+#include <QTimer>
+#include <QVBoxLayout>
+
+TFrmFilaEventos *FrmFilaEventos = nullptr;
+
+namespace {
+QFont fonte(const char *familia, int pixels, bool negrito = false)
+{
+    QFont f(QString::fromLatin1(familia));
+    f.setPixelSize(pixels);
+    f.setBold(negrito);
+    return f;
+}
+} // namespace
+
+TFrmFilaEventos::TFrmFilaEventos(const QStringList &argumentos, QWidget *parent)
+    : QMainWindow(parent), argumentos_(argumentos)
+{
+    FrmFilaEventos = this;
+    montaTela();
+}
+
+TFrmFilaEventos::~TFrmFilaEventos()
+{
+    if (FrmFilaEventos == this)
+        FrmFilaEventos = nullptr;
+}
+
+void TFrmFilaEventos::montaTela()
+{
+    setObjectName(QStringLiteral("FrmFilaEventos"));
+    setWindowTitle(QStringLiteral("Seleciona grupo"));
+    resize(1065, 735);
+    setFont(fonte("Arial", 16));
+    QPalette paleta = palette();
+    paleta.setColor(QPalette::Window, cores::clBtnFace);
+    paleta.setColor(QPalette::WindowText, cores::clNavy);
+    setPalette(paleta);
+
+    auto *centro = new QWidget(this);
+    centro->setObjectName(QStringLiteral("centro"));
+    setCentralWidget(centro);
+    auto *coluna = new QVBoxLayout(centro);
+    coluna->setContentsMargins(0, 0, 0, 0);
+    coluna->setSpacing(0);
+
+    Panel1 = new QFrame(centro);
+    Panel1->setObjectName(QStringLiteral("Panel1"));
+    Panel1->setFixedHeight(113);
+    Panel1->setFrameStyle(QFrame::Panel | QFrame::Raised);
+    coluna->addWidget(Panel1);
+
+    Panel2 = new QLabel(Panel1);
+    Panel2->setObjectName(QStringLiteral("Panel2"));
+    Panel2->setGeometry(1, 1, 113, 111);
+    Panel2->setAlignment(Qt::AlignCenter);
+    Panel2->setFrameStyle(QFrame::Panel | QFrame::Raised);
+    Panel2->setCursor(Qt::PointingHandCursor);
+
+    GroupBox1 = new QGroupBox(centro);
+    GroupBox1->setObjectName(QStringLiteral("GroupBox1"));
+    GroupBox1->setFixedHeight(88);
+    auto *grade = new QVBoxLayout(GroupBox1);
+    grade->setContentsMargins(2, 2, 2, 2);
+    sg1 = new QTableWidget(2, 1, GroupBox1);
+    sg1->setObjectName(QStringLiteral("sg1"));
+    sg1->horizontalHeader()->hide();
+    sg1->verticalHeader()->hide();
+    sg1->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    sg1->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    sg1->horizontalHeader()->setDefaultSectionSize(95);
+    sg1->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    sg1->hide();
+    grade->addWidget(sg1);
+    coluna->addWidget(GroupBox1);
+
+    sb = new QScrollArea(centro);
+    sb->setObjectName(QStringLiteral("sb"));
+    sb->setWidgetResizable(false);
+    auto *cartoes = new QWidget();
+    cartoes->setObjectName(QStringLiteral("sb_conteudo"));
+    sb->setWidget(cartoes);
+    coluna->addWidget(sb, 1);
+
+    lblBio = new QLabel(QStringLiteral("-"), centro);
+    lblBio->setObjectName(QStringLiteral("lblBio"));
+    lblBio->setFixedHeight(20);
+    lblBio->setFont(fonte("MS Sans Serif", 16, true));
+    QPalette preto = lblBio->palette();
+    preto.setColor(QPalette::WindowText, cores::clBlack);
+    lblBio->setPalette(preto);
+    coluna->addWidget(lblBio);
+
+    Panel9 = new QFrame(centro);
+    Panel9->setObjectName(QStringLiteral("Panel9"));
+    Panel9->setFixedHeight(52);
+    Panel9->setFrameStyle(QFrame::Panel | QFrame::Raised);
+    Button2 = new QPushButton(QStringLiteral("Desmarca todos"), Panel9);
+    Button2->setObjectName(QStringLiteral("Button2"));
+    Button2->setGeometry(8, 9, 160, 33);
+    Button1 = new QPushButton(QStringLiteral("Marca todos"), Panel9);
+    Button1->setObjectName(QStringLiteral("Button1"));
+    Button1->setGeometry(176, 9, 160, 33);
+    BitBtnPlus1 = new QPushButton(QStringLiteral("OK"), Panel9);
+    BitBtnPlus1->setObjectName(QStringLiteral("BitBtnPlus1"));
+    BitBtnPlus1->setIcon(style()->standardIcon(QStyle::SP_DialogOkButton));
+    BitBtnPlus1->setGeometry(700, 9, 170, 33);
+    BitBtnPlus2 = new QPushButton(QStringLiteral("Fecha"), Panel9);
+    BitBtnPlus2->setObjectName(QStringLiteral("BitBtnPlus2"));
+    BitBtnPlus2->setIcon(style()->standardIcon(QStyle::SP_DialogCloseButton));
+    BitBtnPlus2->setGeometry(880, 9, 170, 33);
+    connect(BitBtnPlus2, &QPushButton::clicked, this, &QWidget::close);
+    coluna->addWidget(Panel9);
+
+    TimerReconhecimento = new QTimer(this);
+    TimerReconhecimento->setObjectName(QStringLiteral("TimerReconhecimento"));
+    TimerReconhecimento->setInterval(1000);
+    TimerReconhecimento_arquivo = new QTimer(this);
+    TimerReconhecimento_arquivo->setObjectName(QStringLiteral("TimerReconhecimento_arquivo"));
+}
+
+void TFrmFilaEventos::FormCreate()
+{
+    // 1-4
+    Panel2->setText(QStringLiteral("Fecha Fila"));
+    evento_selecionado = -1;
+    Arquivo = QDir(programa::pasta()).filePath(QStringLiteral("Reconhecimento/tembro_identificacao.txt"));
+    InicializaFacial = linhaComando::inicializaFacial(argumentos_);
+    // 5. No usable database: the board stays empty.
+    if (!DM || DM->clausulawhere == QLatin1String("ERROBD") || aplicacao::terminoSolicitado())
+        return;
+    // 6. Wait for the data module's configuration, letting its timer run.
+    while (!DM->Configuracoes_realizadas) {
+        if (aplicacao::terminoSolicitado() || DM->clausulawhere == QLatin1String("ERROBD"))
+            return;
+        QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents, 50);
+    }
+    // 7.
+    Cor1 = cores::clBtnFace;
+    Cor2 = cores::clHighlight;
+}
