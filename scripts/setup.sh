@@ -9,9 +9,8 @@ PACKAGES=(
   libgl1-mesa-dev
   firebird-dev libfbclient2 firebird3.0-server-core firebird3.0-utils firebird3.0-server
   libturbojpeg0-dev libjpeg62-turbo-dev
-  libsimpleini-dev
   libgtest-dev libgmock-dev googletest libbenchmark-dev
-  xvfb xauth imagemagick openssl
+  xvfb xauth imagemagick openssl python3
   fonts-dejavu-core fonts-liberation
 )
 

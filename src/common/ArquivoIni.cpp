@@ -2,46 +2,103 @@
 
 #include "common/Cp1252.h"
 
-#define SI_NO_CONVERSION
-#define SI_IMPLEMENTATION
-#include <SimpleIni.h>
-
 #include <QFile>
 #include <QSaveFile>
+#include <QStringList>
 #include <stdexcept>
+
+// The file is kept as its lines, so that a write changes only the line of its key and
+// leaves every other line (comments, blank lines, other sections) exactly as it was.
+// Lines beginning with ";" or "#" are not special: as with the Windows services, they are
+// simply lines whose key nobody asks for (this program's keys do begin with "#CONF").
 
 namespace {
 
-using Ini = CSimpleIniA; // case-insensitive sections and keys
+struct Linhas {
+    QStringList linhas;
+    QString quebra = QStringLiteral("\r\n");
+    bool terminaComQuebra = true;
+};
 
-void carrega(Ini &ini, const QString &caminho)
+Linhas carrega(const QString &caminho)
 {
-    ini.SetUnicode(false);
-    ini.SetMultiKey(false);
-    ini.SetSpaces(false);
+    Linhas l;
     QFile file(caminho);
     if (!file.open(QIODevice::ReadOnly))
-        return; // a missing file reads as empty
-    const QByteArray data = file.readAll();
-    ini.LoadData(data.constData(), static_cast<size_t>(data.size()));
+        return l; // a missing file reads as empty
+    const QString texto = cp1252::decodifica(file.readAll());
+    if (!texto.contains(QStringLiteral("\r\n")) && texto.contains(QLatin1Char('\n')))
+        l.quebra = QStringLiteral("\n");
+    QString normalizado = texto;
+    normalizado.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    l.terminaComQuebra = normalizado.isEmpty() || normalizado.endsWith(QLatin1Char('\n'));
+    l.linhas = normalizado.split(QLatin1Char('\n'));
+    if (l.terminaComQuebra && !l.linhas.isEmpty() && l.linhas.last().isEmpty())
+        l.linhas.removeLast();
+    return l;
 }
 
-void salva(Ini &ini, const QString &caminho)
+void salva(const QString &caminho, const Linhas &l)
 {
-    std::string texto;
-    if (ini.Save(texto) < 0)
-        throw std::runtime_error("cannot format the settings file");
-    // Windows tools expect CR LF line ends.
-    QByteArray bytes;
-    bytes.reserve(static_cast<qsizetype>(texto.size() + texto.size() / 20));
-    for (size_t i = 0; i < texto.size(); ++i) {
-        if (texto[i] == '\n' && (i == 0 || texto[i - 1] != '\r'))
-            bytes += '\r';
-        bytes += texto[i];
-    }
+    QString texto = l.linhas.join(l.quebra);
+    if (l.terminaComQuebra || !l.linhas.isEmpty())
+        texto += l.quebra;
+    const QByteArray bytes = cp1252::codifica(texto);
     QSaveFile file(caminho);
     if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit())
         throw std::runtime_error(QStringLiteral("cannot write the settings file %1").arg(caminho).toStdString());
+}
+
+// The name of a section header line, or a null string when the line is not one.
+QString nomeDaSecao(const QString &linha)
+{
+    const QString t = linha.trimmed();
+    if (!t.startsWith(QLatin1Char('[')))
+        return QString();
+    const qsizetype fim = t.indexOf(QLatin1Char(']'));
+    if (fim < 0)
+        return QString();
+    return t.mid(1, fim - 1).trimmed();
+}
+
+bool mesmaChave(const QString &linha, const QString &chave, QString *valor = nullptr)
+{
+    const qsizetype igual = linha.indexOf(QLatin1Char('='));
+    if (igual < 0)
+        return false;
+    if (linha.left(igual).trimmed().compare(chave.trimmed(), Qt::CaseInsensitive) != 0)
+        return false;
+    if (valor)
+        *valor = linha.mid(igual + 1).trimmed();
+    return true;
+}
+
+// Lines [inicio, fim) of the section (after its header); inicio = -1 when it is absent.
+void localizaSecao(const QStringList &linhas, const QString &secao, int &inicio, int &fim)
+{
+    inicio = -1;
+    fim = -1;
+    for (int i = 0; i < linhas.size(); ++i) {
+        const QString nome = nomeDaSecao(linhas[i]);
+        if (nome.isNull())
+            continue;
+        if (inicio >= 0) {
+            fim = i;
+            return;
+        }
+        if (nome.compare(secao.trimmed(), Qt::CaseInsensitive) == 0)
+            inicio = i + 1;
+    }
+    if (inicio >= 0)
+        fim = static_cast<int>(linhas.size());
+}
+
+int localizaChave(const QStringList &linhas, int inicio, int fim, const QString &chave, QString *valor = nullptr)
+{
+    for (int i = inicio; i < fim; ++i)
+        if (mesmaChave(linhas[i], chave, valor))
+            return i;
+    return -1;
 }
 
 QString semAspas(QString valor)
@@ -56,35 +113,59 @@ QString semAspas(QString valor)
 
 QString ArquivoIni::le(const QString &secao, const QString &chave) const
 {
-    Ini ini;
-    carrega(ini, caminho_);
-    const char *valor = ini.GetValue(cp1252::codifica(secao).constData(), cp1252::codifica(chave).constData(), nullptr);
-    if (!valor)
+    const Linhas l = carrega(caminho_);
+    int inicio, fim;
+    localizaSecao(l.linhas, secao, inicio, fim);
+    QString valor;
+    if (inicio < 0 || localizaChave(l.linhas, inicio, fim, chave, &valor) < 0)
         return QString();
-    return semAspas(cp1252::decodifica(QByteArray(valor)).trimmed());
+    return semAspas(valor);
 }
 
 bool ArquivoIni::existe(const QString &secao, const QString &chave) const
 {
-    Ini ini;
-    carrega(ini, caminho_);
-    return ini.GetValue(cp1252::codifica(secao).constData(), cp1252::codifica(chave).constData(), nullptr) != nullptr;
+    const Linhas l = carrega(caminho_);
+    int inicio, fim;
+    localizaSecao(l.linhas, secao, inicio, fim);
+    return inicio >= 0 && localizaChave(l.linhas, inicio, fim, chave) >= 0;
 }
 
 void ArquivoIni::grava(const QString &secao, const QString &chave, const QString &valor)
 {
-    const QByteArray s = cp1252::codifica(secao), k = cp1252::codifica(chave), v = cp1252::codifica(valor);
-    Ini ini;
-    carrega(ini, caminho_);
-    ini.SetValue(s.constData(), k.constData(), v.constData(), nullptr, true);
-    salva(ini, caminho_);
+    const QString linhaNova = chave.trimmed() + QLatin1Char('=') + valor;
+    cp1252::codifica(secao + linhaNova); // refuse before touching the file
+    Linhas l = carrega(caminho_);
+    int inicio, fim;
+    localizaSecao(l.linhas, secao, inicio, fim);
+    if (inicio < 0) {
+        if (!l.linhas.isEmpty() && !l.linhas.last().trimmed().isEmpty())
+            l.linhas.append(QString());
+        l.linhas.append(QLatin1Char('[') + secao.trimmed() + QLatin1Char(']'));
+        l.linhas.append(linhaNova);
+    } else if (const int i = localizaChave(l.linhas, inicio, fim, chave); i >= 0) {
+        // The key keeps the spelling it has in the file.
+        l.linhas[i] = l.linhas[i].left(l.linhas[i].indexOf(QLatin1Char('='))).trimmed() + QLatin1Char('=') + valor;
+    } else {
+        // After the section's last line that is not blank.
+        int posicao = fim;
+        while (posicao > inicio && l.linhas[posicao - 1].trimmed().isEmpty())
+            --posicao;
+        l.linhas.insert(posicao, linhaNova);
+    }
+    l.terminaComQuebra = true;
+    salva(caminho_, l);
 }
 
 void ArquivoIni::apaga(const QString &secao, const QString &chave)
 {
-    const QByteArray s = cp1252::codifica(secao), k = cp1252::codifica(chave);
-    Ini ini;
-    carrega(ini, caminho_);
-    if (ini.Delete(s.constData(), k.constData(), false))
-        salva(ini, caminho_);
+    Linhas l = carrega(caminho_);
+    int inicio, fim;
+    localizaSecao(l.linhas, secao, inicio, fim);
+    if (inicio < 0)
+        return;
+    const int i = localizaChave(l.linhas, inicio, fim, chave);
+    if (i < 0)
+        return;
+    l.linhas.removeAt(i);
+    salva(caminho_, l);
 }

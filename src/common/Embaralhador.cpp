@@ -20,7 +20,7 @@ int hexadecimal(const QString &par)
 {
     bool ok = false;
     const int v = par.toInt(&ok, 16);
-    if (!ok || par.size() != 2 || par.startsWith(QLatin1Char('-')) || par.startsWith(QLatin1Char('+')))
+    if (!ok || par.isEmpty() || par.startsWith(QLatin1Char('-')) || par.startsWith(QLatin1Char('+')))
         throw ErroConversao(QStringLiteral("'$%1' is not a valid integer value").arg(par));
     return v;
 }

@@ -1,0 +1,236 @@
+// The write path: IniciaTransacao and ExecutaSqlCommit on real statements.
+
+#include "common/Programa.h"
+#include "support/DatabaseTest.h"
+#include "support/ModuloDados.h"
+
+#include <QDir>
+#include <QFile>
+
+using testing_support::Backend;
+using testing_support::ModuloDados;
+
+namespace {
+
+class TransacoesTest : public ::testing::TestWithParam<Backend> {
+protected:
+    void SetUp() override
+    {
+        if (GetParam() == Backend::Server && !testing_support::serverAvailable()) {
+            if (testing_support::serverRequired())
+                FAIL() << "FB_TEST_REQUIRE_SERVER is set but FB_TEST_SERVER_PASSWORD is not";
+            GTEST_SKIP() << "no Firebird server configured";
+        }
+        m = std::make_unique<ModuloDados>(GetParam());
+        m->configura(QStringLiteral("[geral]\r\nBase de dados TEMBRO=%1\r\n").arg(m->clube.database));
+        dm = &m->inicia();
+        ASSERT_TRUE(dm->Configuracoes_realizadas) << m->dialogos.textos().join('|').toStdString();
+        pastaAntes = QDir::currentPath();
+        QDir::setCurrent(m->programa.pasta.path());
+        m->dialogos.pedidos.clear();
+    }
+    void TearDown() override
+    {
+        if (!pastaAntes.isEmpty())
+            QDir::setCurrent(pastaAntes);
+    }
+
+    bool executa(const QString &sql, bool commit, int nivel = -1, const QString &form = QStringLiteral("FrmTeste"))
+    {
+        if (nivel >= 0)
+            dm->IniciaTransacao(nivel);
+        dm->SQL.setCommandtext(sql);
+        return dm->ExecutaSqlCommit(true, commit, form, 0);
+    }
+    int conta(const QString &sql) { return m->consultaClube(sql).rows[0][0].toInt(); }
+    fb::ResultSet logs() { return m->consultaClube(QStringLiteral(
+        "select LOG_ERRO, Programa, cast(Instrucao as varchar(2000)), cast(DescricaoErro as varchar(2000)), Formulario, IP, transacao, CodUsuario from log_SISTEMA order by ID")); }
+
+    std::unique_ptr<ModuloDados> m;
+    TDM *dm = nullptr;
+    QString pastaAntes;
+};
+
+TEST_P(TransacoesTest, OpensSelectsAndReturningAndExecutesTheRest)
+{
+    EXPECT_TRUE(executa(QStringLiteral("insert into EVENTOS (CODIGO, DESCRICAO) values (1, 'Tênis')"), false, 9));
+    EXPECT_FALSE(dm->SQL.Active());
+    EXPECT_TRUE(executa(QStringLiteral("   select DESCRICAO from EVENTOS where CODIGO = 1"), false));
+    ASSERT_TRUE(dm->SQL.Active());
+    EXPECT_EQ(dm->SQL.Fields(0).AsString(), QStringLiteral("Tênis"));
+    EXPECT_TRUE(executa(QStringLiteral("update EVENTOS set DESCRICAO = 'Areia' where CODIGO = 1 returning DESCRICAO, CODIGO"), false));
+    ASSERT_TRUE(dm->SQL.Active());
+    EXPECT_EQ(dm->SQL.FieldByName(QStringLiteral("descricao")).AsString(), QStringLiteral("Areia"));
+    EXPECT_EQ(conta(QStringLiteral("select count(*) from EVENTOS")), 0); // not committed yet
+    EXPECT_TRUE(dm->ExecutaSqlCommit(false, true, QString(), 0));
+    EXPECT_EQ(conta(QStringLiteral("select count(*) from EVENTOS where DESCRICAO = 'Areia'")), 1);
+}
+
+TEST_P(TransacoesTest, LogLevelsDecideTheAuditRows)
+{
+    const QString caminho = programa::caminhoCompleto();
+    executa(QStringLiteral("insert into EVENTOS (CODIGO) values (1)"), true, 0);
+    EXPECT_EQ(logs().rows.size(), 0u);
+    executa(QStringLiteral("insert into EVENTOS (CODIGO) values (2)"), true, 1);
+    EXPECT_EQ(logs().rows.size(), 0u);
+
+    // Level 9: three statements, each success row committed before the group's own commit.
+    dm->IniciaTransacao(9);
+    for (int i = 3; i <= 5; ++i) {
+        dm->SQL.setCommandtext(QStringLiteral("insert into EVENTOS (CODIGO, DESCRICAO) values (%1, 'Olá! Fila')").arg(i));
+        EXPECT_TRUE(dm->ExecutaSqlCommit(true, false, QStringLiteral("FrmFilaEventos"), 0));
+    }
+    EXPECT_EQ(logs().rows.size(), 3u);
+    EXPECT_EQ(conta(QStringLiteral("select count(*) from EVENTOS where CODIGO >= 3")), 0);
+    EXPECT_TRUE(dm->ExecutaSqlCommit(false, true, QStringLiteral("FrmFilaEventos"), 0));
+    EXPECT_EQ(conta(QStringLiteral("select count(*) from EVENTOS where CODIGO >= 3")), 3);
+    const fb::ResultSet r = logs();
+    ASSERT_EQ(r.rows.size(), 3u); // the commit call logs nothing
+    EXPECT_EQ(r.rows[0][0].toString(), QStringLiteral("F"));
+    EXPECT_EQ(r.rows[0][1].toString(), caminho.left(30));
+    EXPECT_EQ(r.rows[0][2].toString(), QStringLiteral("insert into EVENTOS (CODIGO, DESCRICAO) values (3, 'Olá! Fila')"));
+    EXPECT_TRUE(r.rows[0][3].isNull());
+    EXPECT_EQ(r.rows[0][4].toString(), QStringLiteral("FrmFilaEventos"));
+    EXPECT_EQ(r.rows[0][5].toString(), dm->IP_Capturado);
+    EXPECT_EQ(r.rows[0][6].toInt(), 0);
+    EXPECT_EQ(dm->Nivel_Log, 9);
+}
+
+TEST_P(TransacoesTest, StatementErrorRollsBackLogsReportsAndEndsTheProgram)
+{
+    const QString caminho = programa::caminhoCompleto();
+    m->dialogos.responde(dialogos::Botao::Ok);  // the error box
+    m->dialogos.responde(dialogos::Botao::Sim); // send the report
+    dm->IniciaTransacao(1);
+    dm->SQL.setCommandtext(QStringLiteral("insert into EVENTOS (CODIGO) values (1)"));
+    EXPECT_TRUE(dm->ExecutaSqlCommit(true, false, QString(), 0));
+    dm->SQL.setCommandtext(QStringLiteral("insert into EVENTOS (CODIGO) values (1)")); // duplicate key
+    EXPECT_FALSE(dm->ExecutaSqlCommit(true, false, QStringLiteral("FrmFilaEventos"), 0));
+    EXPECT_TRUE(aplicacao::terminoSolicitado());
+    EXPECT_EQ(conta(QStringLiteral("select count(*) from EVENTOS")), 0); // the whole group was rolled back
+
+    ASSERT_GE(m->dialogos.pedidos.size(), 2);
+    EXPECT_EQ(m->dialogos.pedidos[0].tipo, dialogos::Tipo::Informacao);
+    EXPECT_TRUE(m->dialogos.pedidos[0].texto.startsWith(QStringLiteral("Erro ao executar SQL\r")));
+    EXPECT_TRUE(m->dialogos.pedidos[0].texto.contains(QStringLiteral("PRIMARY")) ||
+                m->dialogos.pedidos[0].texto.contains(QStringLiteral("unique")))
+        << m->dialogos.pedidos[0].texto.toStdString();
+    EXPECT_EQ(m->dialogos.pedidos[1].texto, QStringLiteral("Deseja enviar este erro diretamente para a Quinta Vera?"));
+    EXPECT_EQ(m->dialogos.pedidos[1].botoes, (QList<dialogos::Botao>{dialogos::Botao::Sim, dialogos::Botao::Nao}));
+
+    const fb::ResultSet r = logs();
+    ASSERT_EQ(r.rows.size(), 1u);
+    EXPECT_EQ(r.rows[0][0].toString(), QStringLiteral("T"));
+    EXPECT_EQ(r.rows[0][1].toString(), caminho);
+    EXPECT_EQ(r.rows[0][2].toString(), QStringLiteral("insert into EVENTOS (CODIGO) values (1)"));
+    EXPECT_EQ(QStringLiteral("Erro ao executar SQL\r") + r.rows[0][3].toString(), m->dialogos.pedidos[0].texto);
+    EXPECT_EQ(r.rows[0][4].toString(), QStringLiteral("FrmFilaEventos"));
+
+    fb::Connection suporte;
+    suporte.attach(m->suporte);
+    const fb::ResultSet relato = m->consulta(suporte, QStringLiteral(
+        "select CODCLIENTE, tipo, DESTINATARIO, cast(CONTEUDO as varchar(3000)), OPERADOR from MENSAGENS"));
+    ASSERT_EQ(relato.rows.size(), 1u);
+    EXPECT_EQ(relato.rows[0][0].toInt(), 1);
+    EXPECT_EQ(relato.rows[0][1].toInt(), 9);
+    EXPECT_EQ(relato.rows[0][2].toString(), QStringLiteral("11987654321"));
+    EXPECT_EQ(relato.rows[0][3].toString(), QStringLiteral("ErroSQL -> insert into EVENTOS (CODIGO) values (1)\r\n") + r.rows[0][3].toString());
+
+    // The rest of the group does not run against a missing transaction.
+    const int caixas = m->dialogos.pedidos.size();
+    dm->SQL.setCommandtext(QStringLiteral("insert into EVENTOS (CODIGO) values (2)"));
+    EXPECT_FALSE(dm->ExecutaSqlCommit(true, false, QString(), 0));
+    EXPECT_FALSE(dm->ExecutaSqlCommit(false, true, QString(), 0));
+    EXPECT_EQ(m->dialogos.pedidos.size(), caixas);
+    EXPECT_EQ(conta(QStringLiteral("select count(*) from EVENTOS")), 0);
+    EXPECT_EQ(logs().rows.size(), 1u);
+}
+
+TEST_P(TransacoesTest, SingleCallErrorAtLevelZeroLogsNothingAndSaysChangesWereUndone)
+{
+    m->dialogos.responde(dialogos::Botao::Ok);
+    m->dialogos.responde(dialogos::Botao::Nao);
+    EXPECT_FALSE(executa(QStringLiteral("insert into TABELA_QUE_NAO_EXISTE values (1)"), true, 0));
+    EXPECT_EQ(logs().rows.size(), 0u);
+    QStringList textos = m->dialogos.textos();
+    ASSERT_EQ(textos.size(), 3);
+    EXPECT_EQ(textos[2], QStringLiteral("Não foi possível aplicar as modificações no Banco de dados.\r\nOperações foram desfeitas."));
+    EXPECT_EQ(dm->Nivel_Log, 9);
+}
+
+TEST_P(TransacoesTest, FailedLoggingLeavesTheStatementInAFile)
+{
+    executa(QStringLiteral("drop table log_SISTEMA"), true, 0);
+    relogio::fixa(QDateTime(QDate(2026, 12, 15), QTime(10, 20, 30)));
+    m->dialogos.responde(dialogos::Botao::Ok);
+    m->dialogos.responde(dialogos::Botao::Nao);
+    EXPECT_FALSE(executa(QStringLiteral("insert into EVENTOS (CODIGO) values ('x')"), false, 9));
+    QFile arquivo(QStringLiteral("erro_sql_20261215102030.txt"));
+    ASSERT_TRUE(arquivo.open(QIODevice::ReadOnly)) << "no erro_sql_ file";
+    EXPECT_TRUE(arquivo.readAll().contains("insert into EVENTOS (CODIGO) values ('x')"));
+}
+
+TEST_P(TransacoesTest, LeftoverTransactionIsReportedAndRolledBack)
+{
+    executa(QStringLiteral("insert into EVENTOS (CODIGO) values (1)"), false, 9);
+    dm->IniciaTransacao(9);
+    EXPECT_EQ(m->dialogos.textos(), QStringList{QStringLiteral("Erro de consistência.")});
+    QFile arquivo(QStringLiteral("ultimo_sql_executado.sql"));
+    ASSERT_TRUE(arquivo.open(QIODevice::ReadOnly));
+    EXPECT_EQ(arquivo.readAll(), QByteArray("insert into EVENTOS (CODIGO) values (1)\n"));
+    EXPECT_TRUE(dm->SQL.commandtext().isEmpty());
+    EXPECT_TRUE(dm->FDTransaction1->active());
+    dm->ExecutaSqlCommit(false, true, QString(), 0);
+    EXPECT_EQ(conta(QStringLiteral("select count(*) from EVENTOS")), 0);
+
+    fb::Connection suporte;
+    suporte.attach(m->suporte);
+    const fb::ResultSet relato = m->consulta(suporte, QStringLiteral("select cast(CONTEUDO as varchar(200)) from MENSAGENS"));
+    ASSERT_EQ(relato.rows.size(), 1u);
+    EXPECT_EQ(relato.rows[0][0].toString(), QStringLiteral("Erro transacao estava aberta (realizado rollback)"));
+
+    // An empty buffer is rolled back silently.
+    m->dialogos.pedidos.clear();
+    dm->IniciaTransacao(0);
+    dm->IniciaTransacao(0);
+    EXPECT_TRUE(m->dialogos.pedidos.isEmpty());
+}
+
+TEST_P(TransacoesTest, CommitErrorIsToldReportedAndReturnsFalse)
+{
+    executa(QStringLiteral("insert into EVENTOS (CODIGO) values (1)"), false, 0);
+    // The connection is cut between the statement and the commit.
+    const int minha = m->consulta(dm->SQLConnection1.Conexao(), QStringLiteral("select current_connection from rdb$database")).rows[0][0].toInt();
+    TFDQueryLegado corta(&m->clubeDireto());
+    corta.setCommandtext(QStringLiteral("delete from mon$attachments where mon$attachment_id = %1").arg(minha));
+    corta.ExecSQL();
+    EXPECT_FALSE(dm->ExecutaSqlCommit(false, true, QString(), 0));
+    ASSERT_EQ(m->dialogos.pedidos.size(), 1);
+    EXPECT_TRUE(m->dialogos.pedidos[0].texto.startsWith(QStringLiteral("\rErro ao executar COMMIT\r")));
+    EXPECT_FALSE(dm->FDTransaction1->active());
+    EXPECT_FALSE(aplicacao::terminoSolicitado());
+    EXPECT_EQ(conta(QStringLiteral("select count(*) from EVENTOS")), 0);
+    fb::Connection suporte;
+    suporte.attach(m->suporte);
+    EXPECT_EQ(m->consulta(suporte, QStringLiteral("select cast(CONTEUDO as varchar(200)) from MENSAGENS")).rows.at(0)[0].toString(),
+              QStringLiteral("Erro ao executar commit"));
+}
+
+TEST_P(TransacoesTest, UndeliverableReportDoesNotHideTheError)
+{
+    implantacao::define(implantacao::SuporteBaseProgramas, QStringLiteral("/nao/existe/suporte.fdb"));
+    m->dialogos.responde(dialogos::Botao::Ok);
+    m->dialogos.responde(dialogos::Botao::Sim);
+    EXPECT_FALSE(executa(QStringLiteral("insert into EVENTOS (CODIGO) values ('x')"), true, 9));
+    const QList<dialogos::Pedido> &p = m->dialogos.pedidos;
+    ASSERT_GE(p.size(), 3);
+    EXPECT_TRUE(p[0].texto.startsWith(QStringLiteral("Erro ao executar SQL\r")));
+    EXPECT_EQ(p[1].tipo, dialogos::Tipo::Confirmacao);
+    EXPECT_EQ(p[2].tipo, dialogos::Tipo::Erro); // the report's own failure, after the original error
+    EXPECT_TRUE(aplicacao::terminoSolicitado());
+}
+
+INSTANTIATE_TEST_SUITE_P(Backends, TransacoesTest,
+                         ::testing::Values(Backend::Embedded, Backend::Server), testing_support::backendParamName);
+
+} // namespace
