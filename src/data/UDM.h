@@ -9,6 +9,7 @@
 #include "data/UDMLegadoD7.h"
 #include "fb/Transaction.h"
 
+#include <QImage>
 #include <QList>
 #include <QObject>
 #include <QPointer>
@@ -16,8 +17,15 @@
 #include <QTimer>
 #include <functional>
 #include <memory>
+#include <optional>
 
 class TFormBase;
+
+// A JPEG photo: its bytes and its decoded picture.
+struct ImagemJpeg {
+    QByteArray bytes;
+    QImage imagem;
+};
 
 // One company offered in the company choice: its number and the text shown.
 struct EmpresaConfigurada {
@@ -87,6 +95,18 @@ public:
     QString BibliotecaEscolhida;
 
     void Timer1Timer();
+
+    // Photo store (images database).
+    std::optional<ImagemJpeg> BuscaIMG(int Codigo, int tipo, int CodigoDependente, bool RetornaNULL, bool Miniatura,
+                                       bool Desconecta);
+    bool ExisteFotoCadastro(int Codigo, int tipo, int CodigoDependente, bool Miniatura, bool Desconecta);
+    bool GravaIMG_capturada(int Codigo, int tipo, int CodigoDependente, const QString &arquivo, bool ApagaArquivo,
+                            bool AtualizaThumb, const QString &Descricao);
+    bool GravaIMG_capturada(int Codigo, int tipo, int CodigoDependente, const ImagemJpeg &JPG, bool AtualizaThumb);
+    bool ApagaImagem(int Codigo, int tipo, int CodigoDependente, const QString &descricao, int id);
+    bool ApagaImagem(int id, const QString &descricao);
+    // Builds and stores the thumbnail of one photo.
+    void GeraMiniatura(int codigo, int tipo, int codigoDependente, int largura, int altura);
 
 private:
     bool CarregaBiblioteca();

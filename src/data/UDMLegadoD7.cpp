@@ -79,7 +79,7 @@ void TFDQueryLegado::run(bool keepRows)
     const QString text = commandtext();
     if (text.trimmed().isEmpty())
         throw fb::Error(QStringLiteral("The query has no statement text"));
-    if (!statement_ || preparedText_ != text) {
+    if (!statement_ || preparedText_ != text || !statement_->isPrepared()) {
         statement_ = std::make_unique<fb::Statement>(*connection_, Transaction());
         preparedText_.clear();
         statement_->prepare(text);

@@ -90,6 +90,7 @@ void Connection::attachOrCreate(const ConnectionParams &params, bool create, int
     check(api(), status, "isc_attach_database");
     params_ = params;
     charset_ = charset;
+    ++generation_;
 }
 
 void Connection::detach()

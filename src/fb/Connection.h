@@ -48,6 +48,8 @@ public:
     const ClientApi &api() const { return library_->api(); }
     const std::shared_ptr<ClientLibrary> &library() const { return library_; }
     isc_db_handle *handle() { return &handle_; }
+    // Changes on every attach: statements prepared on an earlier attachment are void.
+    quint64 generation() const { return generation_; }
 
 private:
     void attachOrCreate(const ConnectionParams &params, bool create, int pageSize);
@@ -56,6 +58,7 @@ private:
     ConnectionParams params_;
     Charset charset_ = Charset::Latin1;
     isc_db_handle handle_ = 0;
+    quint64 generation_ = 0;
     std::unique_ptr<Transaction> defaultTransaction_;
 };
 

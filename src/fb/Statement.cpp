@@ -59,9 +59,14 @@ Statement::~Statement()
     release();
 }
 
+bool Statement::isPrepared() const
+{
+    return handle_ != 0 && generation_ == connection_.generation() && connection_.isAttached();
+}
+
 void Statement::release() noexcept
 {
-    if (handle_ && connection_.isAttached()) {
+    if (isPrepared()) {
         ISC_STATUS_ARRAY status;
         connection_.api().dsql_free_statement(status, &handle_, DSQL_drop);
     }
@@ -86,6 +91,7 @@ void Statement::prepare(const QString &sql)
         ISC_STATUS_ARRAY status;
         api.dsql_allocate_statement(status, connection_.handle(), &handle_);
         check(api, status, "isc_dsql_allocate_statement");
+        generation_ = connection_.generation();
 
         out_.reserve(kInitialVars);
         // Length 0: the text is null-terminated, so statements longer than 64 KiB pass too.
@@ -407,7 +413,7 @@ void Statement::readRowsAffected()
 
 ResultSet Statement::execute()
 {
-    if (!handle_)
+    if (!isPrepared())
         throw Error(QStringLiteral("The statement is not prepared"));
     const ClientApi &api = connection_.api();
     const bool autoCommit = transaction_.autoCommit();

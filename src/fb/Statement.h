@@ -25,7 +25,8 @@ public:
 
     // Prepares `sql`; every parameter starts as NULL.
     void prepare(const QString &sql);
-    bool isPrepared() const { return handle_ != 0; }
+    // Prepared, on the connection's current attachment.
+    bool isPrepared() const;
     const QString &sql() const { return sql_; }
     Kind kind() const { return kind_; }
     // True when executing the statement yields rows (SELECT, selectable procedures,
@@ -58,6 +59,7 @@ private:
     Connection &connection_;
     Transaction &transaction_;
     isc_stmt_handle handle_ = 0;
+    quint64 generation_ = 0;
     QString sql_;
     Kind kind_ = Kind::Other;
     Sqlda out_;

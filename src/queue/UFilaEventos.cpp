@@ -7,6 +7,8 @@
 #include "data/UDM.h"
 
 #include <QCoreApplication>
+#include <QMenuBar>
+#include <QMouseEvent>
 #include <QDir>
 #include <QGroupBox>
 #include <QHeaderView>
@@ -29,11 +31,71 @@ QFont fonte(const char *familia, int pixels, bool negrito = false)
 }
 } // namespace
 
+PainelClicavel::PainelClicavel(QWidget *parent) : QLabel(parent)
+{
+    setAutoFillBackground(true);
+    setAlignment(Qt::AlignCenter);
+    setWordWrap(true);
+}
+
+void PainelClicavel::DefineCor(const QColor &cor)
+{
+    QPalette p = palette();
+    p.setColor(QPalette::Window, cor);
+    setPalette(p);
+    update();
+}
+
+QColor PainelClicavel::Cor() const
+{
+    return palette().color(QPalette::Window);
+}
+
+void PainelClicavel::mousePressEvent(QMouseEvent *event)
+{
+    if (event->button() == Qt::LeftButton)
+        emit clicado();
+    QLabel::mousePressEvent(event);
+}
+
 TFrmFilaEventos::TFrmFilaEventos(const QStringList &argumentos, QWidget *parent)
     : QMainWindow(parent), argumentos_(argumentos)
 {
     FrmFilaEventos = this;
     montaTela();
+    montaMenus();
+}
+
+void TFrmFilaEventos::montaMenus()
+{
+    QMenu *usuario = menuBar()->addMenu(QStringLiteral("Funções do Usuário"));
+    SelecioneoLocal1 = usuario->addAction(QStringLiteral("Selecione o Local"));
+    SelecioneoLocal1->setEnabled(false);
+    EntradanaFila1 = usuario->addAction(QStringLiteral("Entrada na Fila"));
+    // The registration dialog is not part of this program yet.
+    EntradanaFila1->setEnabled(false);
+    RealizaEntrada = usuario->addAction(QStringLiteral("Confirma a Entrada na Quadra"));
+    connect(RealizaEntrada, &QAction::triggered, this, &TFrmFilaEventos::RealizaEntradaClick);
+    RegistraSadadeQuadra1 = usuario->addAction(QStringLiteral("Registra Saída de Quadra"));
+    connect(RegistraSadadeQuadra1, &QAction::triggered, this, &TFrmFilaEventos::RegistraSadadeQuadra1Click);
+
+    QMenu *administrativo = menuBar()->addMenu(QStringLiteral("Funções Administrativas"));
+    LimpalistadoEvento1 = administrativo->addAction(QStringLiteral("Limpa lista do Evento"));
+    connect(LimpalistadoEvento1, &QAction::triggered, this, &TFrmFilaEventos::LimpalistadoEvento1Click);
+    RealizaSorteio1 = administrativo->addAction(QStringLiteral("Realiza Sorteio"));
+    connect(RealizaSorteio1, &QAction::triggered, this, &TFrmFilaEventos::RealizaSorteio1Click);
+    RemoveInscricoesSelecionadas1 = administrativo->addAction(QStringLiteral("Remove Inscrições Selecionadas"));
+    connect(RemoveInscricoesSelecionadas1, &QAction::triggered, this, &TFrmFilaEventos::RemoveInscricoesSelecionadas);
+}
+
+bool TFrmFilaEventos::eventFilter(QObject *watched, QEvent *event)
+{
+    // Pictures and labels of the board's cards mark their card when clicked.
+    if (event->type() == QEvent::MouseButtonPress && static_cast<QMouseEvent *>(event)->button() == Qt::LeftButton) {
+        MarcaCartao(watched);
+        return true;
+    }
+    return QMainWindow::eventFilter(watched, event);
 }
 
 TFrmFilaEventos::~TFrmFilaEventos()
@@ -66,12 +128,13 @@ void TFrmFilaEventos::montaTela()
     Panel1->setFrameStyle(QFrame::Panel | QFrame::Raised);
     coluna->addWidget(Panel1);
 
-    Panel2 = new QLabel(Panel1);
+    Panel2 = new PainelClicavel(Panel1);
     Panel2->setObjectName(QStringLiteral("Panel2"));
     Panel2->setGeometry(1, 1, 113, 111);
     Panel2->setAlignment(Qt::AlignCenter);
     Panel2->setFrameStyle(QFrame::Panel | QFrame::Raised);
     Panel2->setCursor(Qt::PointingHandCursor);
+    connect(static_cast<PainelClicavel *>(Panel2), &PainelClicavel::clicado, this, &TFrmFilaEventos::Panel2Click);
 
     GroupBox1 = new QGroupBox(centro);
     GroupBox1->setObjectName(QStringLiteral("GroupBox1"));
@@ -93,6 +156,7 @@ void TFrmFilaEventos::montaTela()
     sb = new QScrollArea(centro);
     sb->setObjectName(QStringLiteral("sb"));
     sb->setWidgetResizable(false);
+    sb->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     auto *cartoes = new QWidget();
     cartoes->setObjectName(QStringLiteral("sb_conteudo"));
     sb->setWidget(cartoes);
@@ -126,6 +190,8 @@ void TFrmFilaEventos::montaTela()
     BitBtnPlus2->setIcon(style()->standardIcon(QStyle::SP_DialogCloseButton));
     BitBtnPlus2->setGeometry(880, 9, 170, 33);
     connect(BitBtnPlus2, &QPushButton::clicked, this, &QWidget::close);
+    connect(Button1, &QPushButton::clicked, this, &TFrmFilaEventos::Button1Click);
+    connect(Button2, &QPushButton::clicked, this, &TFrmFilaEventos::Button2Click);
     coluna->addWidget(Panel9);
 
     TimerReconhecimento = new QTimer(this);
@@ -154,4 +220,7 @@ void TFrmFilaEventos::FormCreate()
     // 7.
     Cor1 = cores::clBtnFace;
     Cor2 = cores::clHighlight;
+    CorEquipe = Cor1;
+    // 8. The location bar; the face link (step 9) is not part of this program yet.
+    MontaBarraDeLocais();
 }

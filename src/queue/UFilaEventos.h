@@ -1,18 +1,39 @@
 #pragma once
-// TFrmFilaEventos: the queue board, the program's main window.
+// TFrmFilaEventos: the queue board, the program's main window. One panel per active
+// location across the top; the chosen location's waiting queue as cards with photos; a
+// one-row grid with each court free or occupied since when; menus for court entry and
+// exit, the draw and clearing.
 
-#include <QDateTime>
 #include <QColor>
+#include <QDateTime>
+#include <QLabel>
 #include <QMainWindow>
 #include <QStringList>
+#include <QVector>
 
+class QAction;
 class QGroupBox;
-class QLabel;
 class QPushButton;
 class QScrollArea;
 class QTableWidget;
 class QTimer;
 class QFrame;
+
+// A panel with a caption that reports clicks: location panels and cards are of this kind.
+class PainelClicavel : public QLabel {
+    Q_OBJECT
+public:
+    explicit PainelClicavel(QWidget *parent = nullptr);
+    // Its own colour (not its parent's).
+    void DefineCor(const QColor &cor);
+    QColor Cor() const;
+    int Tag = 0;
+signals:
+    void clicado();
+
+protected:
+    void mousePressEvent(QMouseEvent *event) override;
+};
 
 class TFrmFilaEventos : public QMainWindow {
     Q_OBJECT
@@ -21,15 +42,48 @@ public:
     ~TFrmFilaEventos() override;
 
     // The form's creation handler: waits for the data module's configuration, then builds
-    // the board.
+    // the location bar.
     void FormCreate();
+
+    // Location bar and queue view.
+    bool MontaBarraDeLocais();
+    void SelecionaLocal(PainelClicavel *painel);
+    void DesmarcaLocais();
+    void Panel2Click();
+    void CarregaFila();
+    void CarregaQuadras();
+    static QString SqlQuadras(int evento, const QString &filtro);
+    QString SqlQuadras(const QString &filtro) const { return SqlQuadras(evento_selecionado, filtro); }
+
+    // Cards.
+    void Inclui_Nome(bool VerificaNomes, int Cota, const QString &Nome, const QString &Equipe, const QString &Categoria,
+                     int Codigo, QWidget *Sender);
+    void Remove_Nome(int Codigo);
+    void LimpaCartoes(bool recarrega, QWidget *form);
+    void AlternaCorEquipe();
+    void MarcaCartao(QObject *Sender);
+    void Button1Click(); // "Marca todos"
+    void Button2Click(); // "Desmarca todos"
+    void RemoveInscricoesSelecionadas();
+
+    // Courts, draw and clearing.
+    void RealizaEntradaClick();
+    void RegistraSadadeQuadra1Click();
+    void RealizaSorteio1Click();
+    void LimpalistadoEvento1Click();
+    bool JaSorteado(int numero) const;
 
     int evento_selecionado = -1;
     QString Arquivo;
     QColor Cor1;
     QColor Cor2;
+    QColor CorEquipe;
     QDateTime DataHoraAtualizacao_face;
     bool InicializaFacial = false;
+    int ordem = 0;
+    int Linha = 0;
+    int coluna = -1;
+    QVector<int> Sorteados;
 
     QFrame *Panel1 = nullptr;
     QLabel *Panel2 = nullptr;
@@ -44,10 +98,29 @@ public:
     QPushButton *BitBtnPlus2 = nullptr;
     QTimer *TimerReconhecimento = nullptr;
     QTimer *TimerReconhecimento_arquivo = nullptr;
+    QAction *SelecioneoLocal1 = nullptr;
+    QAction *EntradanaFila1 = nullptr;
+    QAction *RealizaEntrada = nullptr;
+    QAction *RegistraSadadeQuadra1 = nullptr;
+    QAction *LimpalistadoEvento1 = nullptr;
+    QAction *RealizaSorteio1 = nullptr;
+    QAction *RemoveInscricoesSelecionadas1 = nullptr;
+
+    // Card geometry.
+    static constexpr int LarguraColuna = 161;
+    static constexpr int AlturaLinha = 287;
+    static constexpr int CartoesPorLinha = 6;
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     void montaTela();
+    void montaMenus();
     QStringList argumentos_;
 };
 
 extern TFrmFilaEventos *FrmFilaEventos;
+
+// Name of the board used in the error log.
+inline const QString NomeFormularioFila = QStringLiteral("FrmFilaEventos");

@@ -227,8 +227,9 @@ TEST(Inicializacao, WorkstationNumberRegistration)
         EXPECT_EQ(r.rows[0][0].toInt(), 1) << c.nome;
         const fb::ResultSet nome = m.consultaClube(QStringLiteral(
             "select cast(descricao as varchar(300)) from CONFIGURACAO_CPU where grupo = 'nome_cpu' and cpu = %1").arg(c.numero));
-        if (c.linhas.isEmpty() || c.nsuApagado)
+        if (c.linhas.isEmpty() || c.nsuApagado) {
             EXPECT_EQ(nome.rows.at(0)[0].toString(), NomeComputador()) << c.nome;
+        }
     }
 }
 

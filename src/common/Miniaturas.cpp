@@ -1,0 +1,63 @@
+#include "common/Miniaturas.h"
+
+#include "common/Erros.h"
+#include "common/JpegCodec.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QPainter>
+#include <QSaveFile>
+#include <cmath>
+#include <stdexcept>
+
+QRect GeometriaMiniatura(QSize tamanhoFoto, int largura, int altura)
+{
+    if (largura < 1)
+        throw ErroArgumento(QStringLiteral("Invalid Width"));
+    if (altura < 1)
+        throw ErroArgumento(QStringLiteral("Invalid Height"));
+    const double r = static_cast<double>(tamanhoFoto.width()) / static_cast<double>(tamanhoFoto.height());
+    if (r > 1 || std::isnan(r)) {
+        const int desenhada = static_cast<int>(std::nearbyint(largura / r));
+        return QRect(0, (altura - desenhada) / 2, largura, desenhada);
+    }
+    const int desenhada = static_cast<int>(std::nearbyint(altura * r));
+    return QRect((largura - desenhada) / 2, 0, desenhada, altura);
+}
+
+QImage MiniaturaDaFoto(const QByteArray &jpeg, int largura, int altura)
+{
+    const QSize tamanho = jpeg::imageSize(jpeg);
+    const QRect destino = GeometriaMiniatura(tamanho, largura, altura);
+    if (!tamanho.isValid())
+        return QImage();
+    // Decode only as large as needed (libjpeg scales by eighths while decoding).
+    const QImage foto = jpeg::decode(jpeg, destino.size().expandedTo(QSize(1, 1)));
+    if (foto.isNull())
+        return QImage();
+    QImage caixa(largura, altura, QImage::Format_RGB888);
+    caixa.fill(Qt::white);
+    QPainter p(&caixa);
+    p.setRenderHint(QPainter::SmoothPixmapTransform);
+    p.drawImage(destino, foto);
+    p.end();
+    return caixa;
+}
+
+void RedimensionaJPEG(const QString &arquivo, int largura, int altura)
+{
+    QFile entrada(arquivo);
+    if (!entrada.open(QIODevice::ReadOnly))
+        throw std::runtime_error(QStringLiteral("Cannot open %1").arg(arquivo).toStdString());
+    GeometriaMiniatura(QSize(1, 1), largura, altura); // the box is checked before the photo is read
+    const QByteArray dados = entrada.readAll();
+    entrada.close();
+    const QImage caixa = MiniaturaDaFoto(dados, largura, altura);
+    if (caixa.isNull())
+        throw std::runtime_error(QStringLiteral("%1 is not a JPEG image").arg(arquivo).toStdString());
+    const QFileInfo info(arquivo);
+    QSaveFile saida(info.absolutePath() + QStringLiteral("/_mini_") + info.fileName());
+    const QByteArray bytes = jpeg::encode(caixa, QualidadeMiniatura);
+    if (!saida.open(QIODevice::WriteOnly) || saida.write(bytes) != bytes.size() || !saida.commit())
+        throw std::runtime_error(QStringLiteral("Cannot write the thumbnail of %1").arg(arquivo).toStdString());
+}

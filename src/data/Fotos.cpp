@@ -1,0 +1,193 @@
+// The photo store: photos of the club's people in the images database.
+
+#include "data/UDM.h"
+
+#include "common/JpegCodec.h"
+#include "common/LiteraisSql.h"
+
+#include <QBuffer>
+#include <QCoreApplication>
+#include <QFile>
+#include <QFileInfo>
+#include <QPainter>
+
+namespace {
+
+QString filtroPessoa(int Codigo, int tipo, int CodigoDependente)
+{
+    return QStringLiteral(" codigo = ") + QString::number(Codigo) + QStringLiteral(" and tipo = ") + QString::number(tipo) +
+           QStringLiteral(" and codigodependente = ") + QString::number(CodigoDependente);
+}
+
+// A stored file as a JPEG photo: JPEG as it is, PNG drawn onto a bitmap and encoded.
+std::optional<ImagemJpeg> comoJpeg(const QByteArray &dados, const QString &tipo)
+{
+    if (tipo != QLatin1String("png")) {
+        QImage imagem = jpeg::decode(dados);
+        if (imagem.isNull())
+            return std::nullopt;
+        return ImagemJpeg{dados, imagem};
+    }
+    const QImage png = QImage::fromData(dados, "PNG");
+    if (png.isNull())
+        return std::nullopt;
+    QImage bitmap(png.size(), QImage::Format_RGB888);
+    bitmap.fill(Qt::white);
+    QPainter p(&bitmap);
+    p.drawImage(0, 0, png);
+    p.end();
+    const QByteArray bytes = jpeg::encode(bitmap, 90);
+    QImage imagem = jpeg::decode(bytes);
+    if (imagem.isNull())
+        return std::nullopt;
+    return ImagemJpeg{bytes, imagem};
+}
+
+} // namespace
+
+std::optional<ImagemJpeg> TDM::BuscaIMG(int Codigo, int tipo, int CodigoDependente, bool RetornaNULL, bool Miniatura,
+                                        bool Desconecta)
+{
+    Q_UNUSED(RetornaNULL); // the program defines no placeholder photo
+    Q_UNUSED(Desconecta);
+    if (!ExisteIMG)
+        return std::nullopt;
+    QCoreApplication::processEvents();
+    SQLConnIMG.Open();
+    ibQryIMG.Close();
+    QString sql = Miniatura ? QStringLiteral("select first 1 coalesce(imagem_mini, imagem)  , iif(imagem_mini is null, tipoimg, tipoimg_mini) ")
+                            : QStringLiteral("select first 1 imagem, tipoimg ");
+    sql += QStringLiteral(" from fotos where ") + QStringLiteral(" codigo = ") + QString::number(Codigo) +
+           QStringLiteral(" and coalesce(tipo,0) = ") + QString::number(tipo) + QStringLiteral(" and coalesce(codigodependente, 0) = ") +
+           (CodigoDependente > 0 ? QString::number(CodigoDependente) : QStringLiteral("0")) +
+           QStringLiteral(" and imagem is not null ");
+    ibQryIMG.setCommandtext(sql);
+    ibQryIMG.Open();
+    std::optional<ImagemJpeg> resultado;
+    if (!ibQryIMG.IsEmpty() && !ibQryIMG.Fields(0).IsNull())
+        resultado = comoJpeg(ibQryIMG.Fields(0).AsBytes(), ibQryIMG.Fields(1).AsString().toLower());
+    ibQryIMG.Close();
+    return resultado;
+}
+
+bool TDM::ExisteFotoCadastro(int Codigo, int tipo, int CodigoDependente, bool Miniatura, bool Desconecta)
+{
+    Q_UNUSED(Desconecta);
+    if (!ExisteIMG)
+        return false;
+    SQLConnIMG.Open();
+    ibQryIMG.Close();
+    ibQryIMG.setCommandtext(QStringLiteral("select first 1 1  from fotos where  codigo = ") + QString::number(Codigo) +
+                            QStringLiteral(" and coalesce(tipo,0) = ") + QString::number(tipo) +
+                            QStringLiteral(" and coalesce(codigodependente, 0) = ") +
+                            (CodigoDependente > 0 ? QString::number(CodigoDependente) : QStringLiteral("0")) +
+                            (Miniatura ? QStringLiteral(" and imagem_mini is not null ") : QStringLiteral(" and imagem is not null ")));
+    ibQryIMG.Open();
+    const bool existe = !ibQryIMG.IsEmpty();
+    ibQryIMG.Close();
+    return existe;
+}
+
+bool TDM::GravaIMG_capturada(int Codigo, int tipo, int CodigoDependente, const QString &arquivo, bool ApagaArquivo,
+                             bool AtualizaThumb, const QString &Descricao)
+{
+    SQLConnIMG.Open();
+    QString tipoArquivo = QFileInfo(arquivo).suffix().left(3);
+    if (tipoArquivo.isEmpty())
+        tipoArquivo = QStringLiteral("jpg");
+    static const QStringList documentos = {"doc", "docx", "pdf", "odt", "xml"};
+    const bool geraMiniatura = AtualizaThumb && !documentos.contains(tipoArquivo.toLower());
+
+    // The thumbnail size, and the person's older rows retired (not for kind 111).
+    ibQryIMG.Close();
+    ibQryIMG.setCommandtext(QStringLiteral("select first 1 f.codigo, miniatura_largura, miniatura_altura from padrao p  left join fotos f on ") +
+                            (tipo == 111 ? QStringLiteral("1 = 0") : filtroPessoa(Codigo, tipo, CodigoDependente)));
+    ibQryIMG.Open();
+    const int largura = ibQryIMG.FieldByName(QStringLiteral("miniatura_largura")).AsInteger();
+    const int altura = ibQryIMG.FieldByName(QStringLiteral("miniatura_altura")).AsInteger();
+    if (tipo != 111 && !ibQryIMG.Fields(0).IsNull()) {
+        sqlIMG.setCommandtext(QStringLiteral("update fotos set imagem = null,  datahora = current_timestamp, tipoIMG = ") +
+                              SqlAspas(tipoArquivo) +
+                              QStringLiteral(", imagem_mini = null, datahora_mini = null, tipoimg_mini = null ") +
+                              QStringLiteral(", informacoes = ") + SqlAspas(QStringLiteral("excluida")) + QStringLiteral(" where") +
+                              filtroPessoa(Codigo, tipo, CodigoDependente));
+        sqlIMG.ExecSQL();
+    }
+
+    QFile arquivoFoto(arquivo);
+    if (!arquivoFoto.open(QIODevice::ReadOnly))
+        throw std::runtime_error(QStringLiteral("Cannot open %1").arg(arquivo).toStdString());
+    const QByteArray dados = arquivoFoto.readAll();
+    arquivoFoto.close();
+    sqlIMG.setCommandtext(QStringLiteral("insert into fotos (codigo, tipo, imagem,  datahora, tipoimg, informacoes, codigodependente, "
+                                         "IDENTIFICACAO_FACIAL)  values (") +
+                          QString::number(Codigo) + QLatin1Char(',') + QString::number(tipo) + QLatin1Char(',') +
+                          QStringLiteral(" :imagem, current_timestamp, ") + SqlAspas(tipoArquivo) + QLatin1Char(',') +
+                          SqlAspas(Descricao) + QLatin1Char(',') + QString::number(CodigoDependente) + QLatin1Char(',') +
+                          SqlAspas(Descricao == QLatin1String("*ID.FACIAL*") ? QStringLiteral("T") : QStringLiteral("F")) +
+                          QLatin1Char(')'));
+    sqlIMG.ParamByName(QStringLiteral("Imagem")).AsBlob(dados);
+    sqlIMG.ExecSQL();
+    sqlIMG.setCommandtext(QString());
+
+    if (ApagaArquivo)
+        QFile::remove(arquivo);
+    if (geraMiniatura)
+        GeraMiniatura(Codigo, tipo, CodigoDependente, largura, altura);
+    ibQryIMG.Close();
+    return true;
+}
+
+bool TDM::GravaIMG_capturada(int Codigo, int tipo, int CodigoDependente, const ImagemJpeg &JPG, bool AtualizaThumb)
+{
+    SQLConnIMG.Open();
+    ibQryIMG.Close();
+    ibQryIMG.setCommandtext(QStringLiteral("select first 1 f.codigo, miniatura_largura, miniatura_altura from padrao p  left join fotos f on ") +
+                            filtroPessoa(Codigo, tipo, CodigoDependente));
+    ibQryIMG.Open();
+    const int largura = ibQryIMG.FieldByName(QStringLiteral("miniatura_largura")).AsInteger();
+    const int altura = ibQryIMG.FieldByName(QStringLiteral("miniatura_altura")).AsInteger();
+    if (!ibQryIMG.Fields(0).IsNull()) {
+        sqlIMG.setCommandtext(QStringLiteral("update fotos set imagem = null,  datahora = current_timestamp, tipoIMG = ") +
+                              SqlAspas(QStringLiteral("jpg")) +
+                              QStringLiteral(", imagem_mini = null, datahora_mini = null, tipoimg_mini = null ") +
+                              QStringLiteral(" where") + filtroPessoa(Codigo, tipo, CodigoDependente));
+        sqlIMG.ExecSQL();
+    }
+    sqlIMG.setCommandtext(QStringLiteral("insert into fotos (codigo, tipo, codigodependente, imagem,  datahora, tipoimg) values (") +
+                          QString::number(Codigo) + QLatin1Char(',') + QString::number(tipo) + QLatin1Char(',') +
+                          QString::number(CodigoDependente) + QLatin1Char(',') + QStringLiteral(" :imagem, current_timestamp, ") +
+                          SqlAspas(QStringLiteral("jpg")) + QLatin1Char(')'));
+    sqlIMG.ParamByName(QStringLiteral("Imagem")).AsBlob(JPG.bytes);
+    sqlIMG.ExecSQL();
+    sqlIMG.setCommandtext(QString());
+    if (AtualizaThumb)
+        GeraMiniatura(Codigo, tipo, CodigoDependente, largura, altura);
+    ibQryIMG.Close();
+    return true;
+}
+
+bool TDM::ApagaImagem(int Codigo, int tipo, int CodigoDependente, const QString &descricao, int id)
+{
+    SQLConnIMG.Open();
+    ibQryIMG.Close();
+    const QString filtro = id >= 1 ? QStringLiteral(" f.id = ") + QString::number(id) : filtroPessoa(Codigo, tipo, CodigoDependente);
+    ibQryIMG.setCommandtext(QStringLiteral("select first 1 f.codigo, miniatura_largura, miniatura_altura from padrao p  left join fotos f on ") + filtro);
+    ibQryIMG.Open();
+    if (ibQryIMG.IsEmpty() || ibQryIMG.Fields(0).IsNull()) {
+        ibQryIMG.Close();
+        return false;
+    }
+    sqlIMG.setCommandtext(QStringLiteral("update fotos set imagem = null,  datahora = current_timestamp, tipoIMG = null , imagem_mini = null, "
+                                         "datahora_mini = null, tipoimg_mini = null , informacoes = ") +
+                          SqlAspas(descricao) + QStringLiteral(" where ") +
+                          (id >= 1 ? QStringLiteral(" id = ") + QString::number(id) : filtroPessoa(Codigo, tipo, CodigoDependente)));
+    sqlIMG.ExecSQL();
+    ibQryIMG.Close();
+    return true;
+}
+
+bool TDM::ApagaImagem(int id, const QString &descricao)
+{
+    return ApagaImagem(-1, -1, -1, descricao, id);
+}

@@ -1,0 +1,75 @@
+// The draw of the queue order, and clearing entries that belong to no location.
+
+#include "queue/UFilaEventos.h"
+
+#include "common/Aleatorio.h"
+#include "common/Dialogos.h"
+#include "data/UDM.h"
+
+bool TFrmFilaEventos::JaSorteado(int numero) const
+{
+    return Sorteados.contains(numero);
+}
+
+void TFrmFilaEventos::RealizaSorteio1Click()
+{
+    TFDQueryLegado &quni = DM->quni;
+    const QString evento = QString::number(evento_selecionado);
+    quni.Close();
+    quni.setCommandtext(QStringLiteral("select first 1 1 from cadastrados where evento = ") + evento +
+                        QStringLiteral(" and coalesce(sorteio, 0) > 0 "));
+    quni.Open();
+    const bool jaSorteado = !quni.IsEmpty();
+    quni.Close();
+    if (jaSorteado) {
+        dialogos::MostraMensagem(QStringLiteral("Já foi realizado sorteio para estas inscrições"));
+        return;
+    }
+
+    DM->IniciaTransacao(9);
+    DM->SQL.setCommandtext(QStringLiteral("update cadastrados set sorteio = ") + QStringLiteral("'0'") + QStringLiteral(" where evento  = ") + evento);
+    DM->ExecutaSqlCommit(true, true, NomeFormularioFila, 0);
+
+    quni.setCommandtext(QStringLiteral("select count(*) from cadastrados where evento  = ") + evento);
+    quni.Open();
+    const int contados = quni.Fields(0).AsInteger();
+    quni.Close();
+
+    quni.setCommandtext(QStringLiteral("select Codigo from cadastrados where evento  = ") + evento);
+    quni.Open();
+    QList<int> codigos;
+    for (; !quni.Eof(); quni.Next())
+        codigos.append(quni.Fields(0).AsInteger());
+    quni.Close();
+
+    // Every row read gets a distinct position 1..N, N being the rows actually read (another
+    // station may have added or removed entries since the count).
+    const int n = codigos.isEmpty() ? 0 : static_cast<int>(codigos.size());
+    Q_UNUSED(contados);
+    Sorteados = QVector<int>(n, 0);
+    aleatorio::semeiaPeloRelogio();
+    for (int i = 0; i < n; ++i) {
+        int r = 0;
+        do {
+            r = 1 + aleatorio::inteiro(n);
+        } while (JaSorteado(r));
+        Sorteados[i] = r;
+    }
+
+    DM->IniciaTransacao(9);
+    for (int k = 0; k < n; ++k) {
+        DM->SQL.setCommandtext(QStringLiteral("update cadastrados set sorteio = ") + QString::number(Sorteados[k]) +
+                               QStringLiteral(" where Codigo = ") + QString::number(codigos[k]));
+        DM->ExecutaSqlCommit(true, false, NomeFormularioFila, 0);
+    }
+    DM->ExecutaSqlCommit(false, true, NomeFormularioFila, 0);
+    LimpaCartoes(true, this);
+}
+
+void TFrmFilaEventos::LimpalistadoEvento1Click()
+{
+    DM->IniciaTransacao(9);
+    DM->SQL.setCommandtext(QStringLiteral("delete from cadastrados where evento = -1"));
+    DM->ExecutaSqlCommit(true, true, QString(), 0);
+    LimpaCartoes(false, this);
+}
