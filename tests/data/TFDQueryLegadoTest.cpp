@@ -139,6 +139,18 @@ TEST_P(TFDQueryLegadoTest, WorksInAnExplicitTransaction)
     EXPECT_EQ(check.Fields(0).AsInteger(), 3);
 }
 
+TEST_P(TFDQueryLegadoTest, SurvivesAReconnection)
+{
+    TFDQueryLegado q(&connection);
+    q.setCommandtext(QStringLiteral("select count(*) from EVENTOS"));
+    q.Open();
+    const fb::ConnectionParams p = connection.params();
+    connection.detach();
+    connection.attach(p);
+    q.Open(); // prepared again on the new attachment
+    EXPECT_EQ(q.Fields(0).AsInteger(), 3);
+}
+
 INSTANTIATE_FOR_BACKENDS(TFDQueryLegadoTest);
 
 } // namespace
