@@ -7,6 +7,15 @@
 
 namespace db {
 
+fb::ConnectionParams embeddedParams(const QString &path)
+{
+    fb::ConnectionParams p;
+    p.database = path;
+    p.user = QStringLiteral("SYSDBA");
+    p.charset = QStringLiteral("ISO8859_1");
+    return p;
+}
+
 QString schemaScript(DatabaseKind kind)
 {
     QString name;

@@ -9,6 +9,9 @@ namespace db {
 
 enum class DatabaseKind { Club, Images, Support };
 
+// Connection settings for a database file opened without a server (embedded engine).
+fb::ConnectionParams embeddedParams(const QString &path);
+
 // The schema script of a database kind.
 QString schemaScript(DatabaseKind kind);
 

@@ -91,15 +91,6 @@ private:
     fb::Statement statement_;
 };
 
-fb::ConnectionParams embedded(const QString &path)
-{
-    fb::ConnectionParams p;
-    p.database = path;
-    p.user = QStringLiteral("SYSDBA");
-    p.charset = QStringLiteral("ISO8859_1");
-    return p;
-}
-
 void prepareFile(const QString &path, bool replace)
 {
     if (!QFileInfo::exists(path))
@@ -141,12 +132,12 @@ DemoSummary buildDemo(const DemoOptions &options)
 
     QRandomGenerator rng(options.seed);
     fb::Connection club;
-    db::createDatabase(club, embedded(clubPath), db::DatabaseKind::Club);
+    db::createDatabase(club, db::embeddedParams(clubPath), db::DatabaseKind::Club);
     fb::Connection images;
-    db::createDatabase(images, embedded(imagesPath), db::DatabaseKind::Images);
+    db::createDatabase(images, db::embeddedParams(imagesPath), db::DatabaseKind::Images);
     {
         fb::Connection support;
-        db::createDatabase(support, embedded(supportPath), db::DatabaseKind::Support);
+        db::createDatabase(support, db::embeddedParams(supportPath), db::DatabaseKind::Support);
     }
 
     fb::Transaction t(club);

@@ -43,6 +43,30 @@ std::optional<ImagemJpeg> comoJpeg(const QByteArray &dados, const QString &tipo)
     return ImagemJpeg{bytes, imagem};
 }
 
+// Reads the thumbnail size of the images database and, when the person already has rows
+// (`filtroBusca` finds one), retires them with `retirada` (nothing when it is empty).
+QSize tamanhoMiniaturaERetira(TDM &dm, const QString &filtroBusca, const QString &retirada)
+{
+    dm.ibQryIMG.Close();
+    dm.ibQryIMG.setCommandtext(
+        QStringLiteral("select first 1 f.codigo, miniatura_largura, miniatura_altura from padrao p  left join fotos f on ") + filtroBusca);
+    dm.ibQryIMG.Open();
+    const QSize tamanho(dm.ibQryIMG.FieldByName(QStringLiteral("miniatura_largura")).AsInteger(),
+                        dm.ibQryIMG.FieldByName(QStringLiteral("miniatura_altura")).AsInteger());
+    if (!retirada.isEmpty() && !dm.ibQryIMG.Fields(0).IsNull()) {
+        dm.sqlIMG.setCommandtext(retirada);
+        dm.sqlIMG.ExecSQL();
+    }
+    return tamanho;
+}
+
+QString retiradaDasFotos(const QString &tipoArquivo, const QString &informacoes, const QString &filtro)
+{
+    return QStringLiteral("update fotos set imagem = null,  datahora = current_timestamp, tipoIMG = ") + SqlAspas(tipoArquivo) +
+           QStringLiteral(", imagem_mini = null, datahora_mini = null, tipoimg_mini = null ") + informacoes +
+           QStringLiteral(" where") + filtro;
+}
+
 } // namespace
 
 std::optional<ImagemJpeg> TDM::BuscaIMG(int Codigo, int tipo, int CodigoDependente, bool RetornaNULL, bool Miniatura,
@@ -99,20 +123,11 @@ bool TDM::GravaIMG_capturada(int Codigo, int tipo, int CodigoDependente, const Q
     const bool geraMiniatura = AtualizaThumb && !documentos.contains(tipoArquivo.toLower());
 
     // The thumbnail size, and the person's older rows retired (not for kind 111).
-    ibQryIMG.Close();
-    ibQryIMG.setCommandtext(QStringLiteral("select first 1 f.codigo, miniatura_largura, miniatura_altura from padrao p  left join fotos f on ") +
-                            (tipo == 111 ? QStringLiteral("1 = 0") : filtroPessoa(Codigo, tipo, CodigoDependente)));
-    ibQryIMG.Open();
-    const int largura = ibQryIMG.FieldByName(QStringLiteral("miniatura_largura")).AsInteger();
-    const int altura = ibQryIMG.FieldByName(QStringLiteral("miniatura_altura")).AsInteger();
-    if (tipo != 111 && !ibQryIMG.Fields(0).IsNull()) {
-        sqlIMG.setCommandtext(QStringLiteral("update fotos set imagem = null,  datahora = current_timestamp, tipoIMG = ") +
-                              SqlAspas(tipoArquivo) +
-                              QStringLiteral(", imagem_mini = null, datahora_mini = null, tipoimg_mini = null ") +
-                              QStringLiteral(", informacoes = ") + SqlAspas(QStringLiteral("excluida")) + QStringLiteral(" where") +
-                              filtroPessoa(Codigo, tipo, CodigoDependente));
-        sqlIMG.ExecSQL();
-    }
+    const QSize miniatura = tamanhoMiniaturaERetira(
+        *this, tipo == 111 ? QStringLiteral("1 = 0") : filtroPessoa(Codigo, tipo, CodigoDependente),
+        tipo == 111 ? QString()
+                    : retiradaDasFotos(tipoArquivo, QStringLiteral(", informacoes = ") + SqlAspas(QStringLiteral("excluida")),
+                                       filtroPessoa(Codigo, tipo, CodigoDependente)));
 
     QFile arquivoFoto(arquivo);
     if (!arquivoFoto.open(QIODevice::ReadOnly))
@@ -133,7 +148,7 @@ bool TDM::GravaIMG_capturada(int Codigo, int tipo, int CodigoDependente, const Q
     if (ApagaArquivo)
         QFile::remove(arquivo);
     if (geraMiniatura)
-        GeraMiniatura(Codigo, tipo, CodigoDependente, largura, altura);
+        GeraMiniatura(Codigo, tipo, CodigoDependente, miniatura.width(), miniatura.height());
     ibQryIMG.Close();
     return true;
 }
@@ -141,19 +156,9 @@ bool TDM::GravaIMG_capturada(int Codigo, int tipo, int CodigoDependente, const Q
 bool TDM::GravaIMG_capturada(int Codigo, int tipo, int CodigoDependente, const ImagemJpeg &JPG, bool AtualizaThumb)
 {
     SQLConnIMG.Open();
-    ibQryIMG.Close();
-    ibQryIMG.setCommandtext(QStringLiteral("select first 1 f.codigo, miniatura_largura, miniatura_altura from padrao p  left join fotos f on ") +
-                            filtroPessoa(Codigo, tipo, CodigoDependente));
-    ibQryIMG.Open();
-    const int largura = ibQryIMG.FieldByName(QStringLiteral("miniatura_largura")).AsInteger();
-    const int altura = ibQryIMG.FieldByName(QStringLiteral("miniatura_altura")).AsInteger();
-    if (!ibQryIMG.Fields(0).IsNull()) {
-        sqlIMG.setCommandtext(QStringLiteral("update fotos set imagem = null,  datahora = current_timestamp, tipoIMG = ") +
-                              SqlAspas(QStringLiteral("jpg")) +
-                              QStringLiteral(", imagem_mini = null, datahora_mini = null, tipoimg_mini = null ") +
-                              QStringLiteral(" where") + filtroPessoa(Codigo, tipo, CodigoDependente));
-        sqlIMG.ExecSQL();
-    }
+    const QSize miniatura = tamanhoMiniaturaERetira(*this, filtroPessoa(Codigo, tipo, CodigoDependente),
+                                                    retiradaDasFotos(QStringLiteral("jpg"), QString(),
+                                                                     filtroPessoa(Codigo, tipo, CodigoDependente)));
     sqlIMG.setCommandtext(QStringLiteral("insert into fotos (codigo, tipo, codigodependente, imagem,  datahora, tipoimg) values (") +
                           QString::number(Codigo) + QLatin1Char(',') + QString::number(tipo) + QLatin1Char(',') +
                           QString::number(CodigoDependente) + QLatin1Char(',') + QStringLiteral(" :imagem, current_timestamp, ") +
@@ -162,7 +167,7 @@ bool TDM::GravaIMG_capturada(int Codigo, int tipo, int CodigoDependente, const I
     sqlIMG.ExecSQL();
     sqlIMG.setCommandtext(QString());
     if (AtualizaThumb)
-        GeraMiniatura(Codigo, tipo, CodigoDependente, largura, altura);
+        GeraMiniatura(Codigo, tipo, CodigoDependente, miniatura.width(), miniatura.height());
     ibQryIMG.Close();
     return true;
 }

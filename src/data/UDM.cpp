@@ -55,6 +55,20 @@ QString SqlQryPadrao()
     return s;
 }
 
+namespace {
+
+void aplicaCredenciais(ConexaoBanco &conexao, const CredenciaisBanco &c)
+{
+    conexao.User_Name = c.usuario;
+    conexao.Password = c.senha;
+    conexao.Server = c.servidor;
+    conexao.Database = c.banco;
+    if (!c.papel.isEmpty())
+        conexao.RoleName = c.papel;
+}
+
+} // namespace
+
 TDM::TDM(QObject *parent) : QObject(parent)
 {
     Timer1.setInterval(50);
@@ -168,13 +182,7 @@ bool TDM::EscolheEmpresa()
 bool TDM::ConectaPrincipal()
 {
     const QString stringBanco = LeConfBaseDados(QStringLiteral("TEMBRO"), PrefixoEmpresa);
-    const CredenciaisBanco c = CalculaCredenciais(stringBanco, PrefixoEmpresa, TipoBanco::Principal);
-    SQLConnection1.User_Name = c.usuario;
-    SQLConnection1.Password = c.senha;
-    SQLConnection1.Server = c.servidor;
-    SQLConnection1.Database = c.banco;
-    if (!c.papel.isEmpty())
-        SQLConnection1.RoleName = c.papel;
+    aplicaCredenciais(SQLConnection1, CalculaCredenciais(stringBanco, PrefixoEmpresa, TipoBanco::Principal));
     if (ModoDebug)
         MensagemSistema(2, QStringLiteral("vai conectar"));
     try {
@@ -216,13 +224,7 @@ void TDM::ProvaBancoImagens()
         ExisteIMG = false;
         return;
     }
-    const CredenciaisBanco c = CalculaCredenciais(stringBanco, PrefixoEmpresa, TipoBanco::Imagens);
-    SQLConnIMG.User_Name = c.usuario;
-    SQLConnIMG.Password = c.senha;
-    SQLConnIMG.Server = c.servidor;
-    SQLConnIMG.Database = c.banco;
-    if (!c.papel.isEmpty())
-        SQLConnIMG.RoleName = c.papel;
+    aplicaCredenciais(SQLConnIMG, CalculaCredenciais(stringBanco, PrefixoEmpresa, TipoBanco::Imagens));
     try {
         SQLConnIMG.Open();
     } catch (const std::exception &) {

@@ -4,19 +4,13 @@
 
 #include "common/Cores.h"
 #include "common/Dialogos.h"
+#include "common/Fontes.h"
 #include "common/LiteraisSql.h"
 #include "data/UDM.h"
 
 #include <QScrollArea>
 
 namespace {
-
-QFont fonteEtiqueta()
-{
-    QFont f(QStringLiteral("Arial"));
-    f.setPixelSize(11);
-    return f;
-}
 
 QLabel *etiqueta(QWidget *cartao, const QString &nome, int codigo, const QRect &lugar, const QString &texto)
 {
@@ -26,7 +20,7 @@ QLabel *etiqueta(QWidget *cartao, const QString &nome, int codigo, const QRect &
     l->setGeometry(lugar);
     l->setWordWrap(true);
     l->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-    l->setFont(fonteEtiqueta());
+    l->setFont(Fonte("Arial", 11));
     QPalette p = l->palette();
     p.setColor(QPalette::WindowText, cores::clNavy);
     l->setPalette(p);

@@ -2,6 +2,7 @@
 
 #include "common/Aplicacao.h"
 #include "common/Cores.h"
+#include "common/Fontes.h"
 #include "common/LinhaComando.h"
 #include "common/Programa.h"
 #include "data/UDM.h"
@@ -20,16 +21,6 @@
 #include <QVBoxLayout>
 
 TFrmFilaEventos *FrmFilaEventos = nullptr;
-
-namespace {
-QFont fonte(const char *familia, int pixels, bool negrito = false)
-{
-    QFont f(QString::fromLatin1(familia));
-    f.setPixelSize(pixels);
-    f.setBold(negrito);
-    return f;
-}
-} // namespace
 
 PainelClicavel::PainelClicavel(QWidget *parent) : QLabel(parent)
 {
@@ -109,7 +100,7 @@ void TFrmFilaEventos::montaTela()
     setObjectName(QStringLiteral("FrmFilaEventos"));
     setWindowTitle(QStringLiteral("Seleciona grupo"));
     resize(1065, 735);
-    setFont(fonte("Arial", 16));
+    setFont(Fonte("Arial", 16));
     QPalette paleta = palette();
     paleta.setColor(QPalette::Window, cores::clBtnFace);
     paleta.setColor(QPalette::WindowText, cores::clNavy);
@@ -165,7 +156,7 @@ void TFrmFilaEventos::montaTela()
     lblBio = new QLabel(QStringLiteral("-"), centro);
     lblBio->setObjectName(QStringLiteral("lblBio"));
     lblBio->setFixedHeight(20);
-    lblBio->setFont(fonte("MS Sans Serif", 16, true));
+    lblBio->setFont(Fonte("MS Sans Serif", 16, true));
     QPalette preto = lblBio->palette();
     preto.setColor(QPalette::WindowText, cores::clBlack);
     lblBio->setPalette(preto);

@@ -1,48 +1,39 @@
 #include "queue/USelecionaCOMBO.h"
 
 #include "common/Cores.h"
+#include "common/Fontes.h"
 
 #include <QApplication>
 
 TFrmSelecionaCOMBO *FrmSelecionaCOMBO = nullptr;
-
-namespace {
-QFont fonte(const char *familia, int pixels, bool negrito = false)
-{
-    QFont f(QString::fromLatin1(familia));
-    f.setPixelSize(pixels);
-    f.setBold(negrito);
-    return f;
-}
-} // namespace
 
 TFrmSelecionaCOMBO::TFrmSelecionaCOMBO(QWidget *parent) : QDialog(parent ? parent : QApplication::activeWindow())
 {
     setObjectName(QStringLiteral("FrmSelecionaCOMBO"));
     setWindowTitle(QStringLiteral("Selecione"));
     setFixedSize(527, 295);
-    setFont(fonte("Tahoma", 11));
+    setFont(Fonte("Tahoma", 11));
 
     lblInformacao = new QLabel(this);
     lblInformacao->setObjectName(QStringLiteral("lblInformacao"));
     lblInformacao->setGeometry(0, 0, 527, 59);
     lblInformacao->setAlignment(Qt::AlignCenter);
     lblInformacao->setWordWrap(true);
-    lblInformacao->setFont(fonte("Arial", 15, true));
+    lblInformacao->setFont(Fonte("Arial", 15, true));
     QPalette azul = lblInformacao->palette();
     azul.setColor(QPalette::WindowText, cores::clNavy);
     lblInformacao->setPalette(azul);
 
     Label1 = new QLabel(QStringLiteral("Selecione o item desejado"), this);
     Label1->setObjectName(QStringLiteral("Label1"));
-    Label1->setFont(fonte("Tahoma", 16));
+    Label1->setFont(Fonte("Tahoma", 16));
     Label1->move(9, 69);
     Label1->adjustSize();
 
     cbItem = new TComboBoxPlus(this);
     cbItem->setObjectName(QStringLiteral("cbItem"));
     cbItem->setGeometry(9, 91, 504, 33);
-    cbItem->setFont(fonte("Tahoma", 21));
+    cbItem->setFont(Fonte("Tahoma", 21));
 
     lblData = new QLabel(QStringLiteral("Data"), this);
     lblData->setObjectName(QStringLiteral("lblData"));
@@ -52,7 +43,7 @@ TFrmSelecionaCOMBO::TFrmSelecionaCOMBO(QWidget *parent) : QDialog(parent ? paren
     jvData = new QDateEdit(this);
     jvData->setObjectName(QStringLiteral("jvData"));
     jvData->setGeometry(193, 156, 145, 33);
-    jvData->setFont(fonte("Tahoma", 21));
+    jvData->setFont(Fonte("Tahoma", 21));
     jvData->setCalendarPopup(true);
     jvData->setDisplayFormat(QStringLiteral("dd/MM/yyyy"));
     jvData->setDate(QDate::currentDate());

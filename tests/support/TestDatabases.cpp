@@ -19,11 +19,7 @@ const char *backendName(Backend backend)
 
 fb::ConnectionParams embeddedParams(const QString &path)
 {
-    fb::ConnectionParams p;
-    p.database = path;
-    p.user = QStringLiteral("SYSDBA");
-    p.charset = QStringLiteral("ISO8859_1");
-    return p;
+    return db::embeddedParams(path);
 }
 
 bool serverAvailable()
