@@ -5,6 +5,7 @@
 #include "support/ProgramaSimulado.h"
 
 #include <QDesktopServices>
+#include <QHostAddress>
 #include <QDir>
 #include <QFile>
 #include <QRegularExpression>
@@ -33,6 +34,12 @@ TEST(Sistema, ComputerIdentityIsTheDiskSerialOrAStoredTimeStamp)
     EXPECT_EQ(IdentificacaoComputador(QStringLiteral("C")), QStringLiteral("20261215090807"));
     EXPECT_EQ(d.pedidos.size(), 1);
     sistema::simulaSemAcessoAoDisco(false);
+}
+
+TEST(Sistema, LocalAddressIsDottedIPv4OrEmpty)
+{
+    const QString ip = IPLocal();
+    EXPECT_TRUE(ip.isEmpty() || QHostAddress(ip).protocol() == QAbstractSocket::IPv4Protocol) << ip.toStdString();
 }
 
 TEST(Sistema, DebugLogLines)

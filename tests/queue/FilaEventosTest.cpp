@@ -50,6 +50,35 @@ TEST(FilaEventos, LocationBarShowsTheActiveLocations)
     EXPECT_TRUE(f.sg1->isHidden());
 }
 
+TEST(FilaEventos, CreationWaitsForTheConfigurationOrStaysEmpty)
+{
+    {
+        // Created while the data module's deferred load is still pending: the board waits.
+        QuadroDeTeste t;
+        t.m.dm = std::make_unique<TDM>();
+        DM = t.m.dm.get();
+        DM->DataModuleCreate({QStringLiteral("FilaEventos")});
+        ASSERT_TRUE(DM->Timer1.isActive());
+        ASSERT_FALSE(DM->Configuracoes_realizadas);
+        TFrmFilaEventos f({QStringLiteral("FilaEventos")});
+        f.FormCreate();
+        EXPECT_TRUE(DM->Configuracoes_realizadas);
+        EXPECT_NE(f.findChild<PainelClicavel *>(QStringLiteral("Painel_Evento_1")), nullptr);
+    }
+    {
+        // No usable database: the board opens empty.
+        testing_support::ModuloDados m;
+        m.configura(QStringLiteral("[geral]\r\nBase de dados TEMBRO=tembro_000.gdb\r\n"));
+        m.inicia();
+        TFrmFilaEventos f({QStringLiteral("FilaEventos"), QStringLiteral("INICIALIZA_FACIAL")});
+        f.FormCreate();
+        EXPECT_EQ(f.Panel2->text(), QStringLiteral("Fecha Fila"));
+        EXPECT_TRUE(f.InicializaFacial);
+        EXPECT_EQ(f.findChild<PainelClicavel *>(QStringLiteral("Painel_Evento_1")), nullptr);
+        EXPECT_TRUE(f.sg1->isHidden());
+    }
+}
+
 TEST(FilaEventos, ChoosingALocationShowsItsQueueAndCourts)
 {
     QuadroDeTeste t;
