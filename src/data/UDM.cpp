@@ -18,6 +18,7 @@
 #include "search/UFormBase.h"
 
 #include <QCoreApplication>
+#include <QFile>
 #include <QLocale>
 
 TDM *DM = nullptr;
@@ -86,7 +87,12 @@ TDM::~TDM()
 
 void TDM::Grava_LOG(const QString &Texto)
 {
-    Q_UNUSED(Texto); // the file log is switched off at start-up and nothing switches it on
+    // Switched off at start-up; nothing in the program switches it on.
+    if (!BOOL_LOG_Arquivo || LOG_ARQUIVO.isEmpty())
+        return;
+    QFile arquivo(LOG_ARQUIVO);
+    if (arquivo.open(QIODevice::WriteOnly | QIODevice::Append | QIODevice::Text))
+        arquivo.write((Texto + QLatin1Char('\n')).toUtf8());
 }
 
 void TDM::LigaConsultas()
