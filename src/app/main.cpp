@@ -10,7 +10,7 @@
 
 int main(int argc, char **argv)
 {
-    QApplication app(argc, argv);
+    AplicacaoFila app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("FilaEventos"));
     QApplication::setApplicationDisplayName(QStringLiteral("FilaEventos"));
     InstalaTraducaoPortugues(app);

@@ -42,3 +42,13 @@ void mostraErro(const QString &texto)
 }
 
 } // namespace aplicacao
+
+bool AplicacaoFila::notify(QObject *receptor, QEvent *evento)
+{
+    try {
+        return QApplication::notify(receptor, evento);
+    } catch (const std::exception &erro) {
+        aplicacao::mostraErro(erro);
+        return false;
+    }
+}

@@ -3,6 +3,7 @@
 // to end the program and the error handler that tells the operator about an error no code
 // caught.
 
+#include <QApplication>
 #include <QString>
 #include <exception>
 
@@ -20,3 +21,11 @@ void mostraErro(const std::exception &erro);
 void mostraErro(const QString &texto);
 
 } // namespace aplicacao
+
+// The program's application object: an error that no handler caught (a failed read while
+// choosing a location, say) is shown to the operator and the program goes on.
+class AplicacaoFila : public QApplication {
+public:
+    AplicacaoFila(int &argc, char **argv) : QApplication(argc, argv) {}
+    bool notify(QObject *receptor, QEvent *evento) override;
+};
