@@ -30,9 +30,10 @@ void TFrmFilaEventos::RealizaSorteio1Click()
     DM->SQL.setCommandtext(QStringLiteral("update cadastrados set sorteio = ") + QStringLiteral("'0'") + QStringLiteral(" where evento  = ") + evento);
     DM->ExecutaSqlCommit(true, true, NomeFormularioFila, 0);
 
+    // The count of the location's entries is still taken first, as the draw always has; the
+    // positions below follow the rows actually read, which may differ from it.
     quni.setCommandtext(QStringLiteral("select count(*) from cadastrados where evento  = ") + evento);
     quni.Open();
-    const int contados = quni.Fields(0).AsInteger();
     quni.Close();
 
     quni.setCommandtext(QStringLiteral("select Codigo from cadastrados where evento  = ") + evento);
@@ -44,8 +45,7 @@ void TFrmFilaEventos::RealizaSorteio1Click()
 
     // Every row read gets a distinct position 1..N, N being the rows actually read (another
     // station may have added or removed entries since the count).
-    const int n = codigos.isEmpty() ? 0 : static_cast<int>(codigos.size());
-    Q_UNUSED(contados);
+    const int n = static_cast<int>(codigos.size());
     Sorteados = QVector<int>(n, 0);
     aleatorio::semeiaPeloRelogio();
     for (int i = 0; i < n; ++i) {
