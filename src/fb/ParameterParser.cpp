@@ -1,5 +1,7 @@
 #include "fb/ParameterParser.h"
 
+#include "fb/SqlText.h"
+
 #include <QRegularExpression>
 
 namespace fb {
@@ -28,32 +30,9 @@ ParsedStatement parseParameters(const QString &sql)
     qsizetype i = 0;
     while (i < n) {
         const QChar c = sql[i];
-        if (c == QLatin1Char('\'') || c == QLatin1Char('"')) {
-            // A literal or quoted identifier; a doubled quote stays inside it.
-            qsizetype j = i + 1;
-            while (j < n) {
-                if (sql[j] == c) {
-                    if (j + 1 < n && sql[j + 1] == c) {
-                        j += 2;
-                        continue;
-                    }
-                    break;
-                }
-                ++j;
-            }
-            out.text += sql.mid(i, j - i + 1);
-            i = j + 1;
-        } else if (c == QLatin1Char('-') && i + 1 < n && sql[i + 1] == QLatin1Char('-')) {
-            qsizetype j = sql.indexOf(QLatin1Char('\n'), i);
-            if (j < 0)
-                j = n;
-            out.text += sql.mid(i, j - i);
-            i = j;
-        } else if (c == QLatin1Char('/') && i + 1 < n && sql[i + 1] == QLatin1Char('*')) {
-            qsizetype j = sql.indexOf(QStringLiteral("*/"), i + 2);
-            j = j < 0 ? n : j + 2;
-            out.text += sql.mid(i, j - i);
-            i = j;
+        if (const SqlSpan span = sqlSpanAt(sql, i); span.kind != SqlRun::None) {
+            out.text += sql.mid(i, span.end - i);
+            i = span.end;
         } else if (c == QLatin1Char('?')) {
             out.positions.append(QString());
             out.text += c;

@@ -1,5 +1,7 @@
 #include "fb/ScriptRunner.h"
 
+#include "fb/SqlText.h"
+
 #include "fb/Connection.h"
 #include "fb/Error.h"
 #include "fb/Statement.h"
@@ -50,33 +52,16 @@ QStringList splitScript(const QString &script)
     };
 
     while (i < n) {
-        const QChar c = script[i];
-        if (c == QLatin1Char('\'') || c == QLatin1Char('"')) {
-            qsizetype j = i + 1;
-            while (j < n) {
-                if (script[j] == c) {
-                    if (j + 1 < n && script[j + 1] == c) {
-                        j += 2;
-                        continue;
-                    }
-                    break;
-                }
-                ++j;
-            }
-            current += script.mid(i, j - i + 1);
-            i = j + 1;
-        } else if (c == QLatin1Char('-') && i + 1 < n && script[i + 1] == QLatin1Char('-')) {
-            qsizetype j = script.indexOf(QLatin1Char('\n'), i);
-            i = j < 0 ? n : j;
-        } else if (c == QLatin1Char('/') && i + 1 < n && script[i + 1] == QLatin1Char('*')) {
-            qsizetype j = script.indexOf(QStringLiteral("*/"), i + 2);
-            current += script.mid(i, (j < 0 ? n : j + 2) - i);
-            i = j < 0 ? n : j + 2;
+        if (const SqlSpan span = sqlSpanAt(script, i); span.kind != SqlRun::None) {
+            // Line comments are dropped; literals and block comments stay in the statement.
+            if (span.kind != SqlRun::LineComment)
+                current += script.mid(i, span.end - i);
+            i = span.end;
         } else if (script.mid(i, terminator.size()) == terminator) {
             finish();
             i += terminator.size();
         } else {
-            current += c;
+            current += script[i];
             ++i;
         }
     }
