@@ -19,11 +19,12 @@ QString filtroPessoa(int Codigo, int tipo, int CodigoDependente)
            QStringLiteral(" and codigodependente = ") + QString::number(CodigoDependente);
 }
 
-// A stored file as a JPEG photo: JPEG as it is, PNG drawn onto a bitmap and encoded.
-std::optional<ImagemJpeg> comoJpeg(const QByteArray &dados, const QString &tipo)
+// A stored file as a JPEG photo: JPEG as it is, PNG drawn onto a bitmap and encoded. The
+// picture is decoded no smaller than `tamanhoMinimo` (full size when it is invalid).
+std::optional<ImagemJpeg> comoJpeg(const QByteArray &dados, const QString &tipo, QSize tamanhoMinimo)
 {
     if (tipo != QLatin1String("png")) {
-        QImage imagem = jpeg::decode(dados);
+        QImage imagem = jpeg::decode(dados, tamanhoMinimo);
         if (imagem.isNull())
             return std::nullopt;
         return ImagemJpeg{dados, imagem};
@@ -37,7 +38,7 @@ std::optional<ImagemJpeg> comoJpeg(const QByteArray &dados, const QString &tipo)
     p.drawImage(0, 0, png);
     p.end();
     const QByteArray bytes = jpeg::encode(bitmap, 90);
-    QImage imagem = jpeg::decode(bytes);
+    QImage imagem = jpeg::decode(bytes, tamanhoMinimo);
     if (imagem.isNull())
         return std::nullopt;
     return ImagemJpeg{bytes, imagem};
@@ -74,6 +75,11 @@ std::optional<ImagemJpeg> TDM::BuscaIMG(int Codigo, int tipo, int CodigoDependen
 {
     Q_UNUSED(RetornaNULL); // the program defines no placeholder photo
     Q_UNUSED(Desconecta);
+    return BuscaFoto(Codigo, tipo, CodigoDependente, Miniatura, QSize());
+}
+
+std::optional<ImagemJpeg> TDM::BuscaFoto(int Codigo, int tipo, int CodigoDependente, bool Miniatura, QSize tamanhoMinimo)
+{
     if (!ExisteIMG)
         return std::nullopt;
     QCoreApplication::processEvents();
@@ -89,7 +95,7 @@ std::optional<ImagemJpeg> TDM::BuscaIMG(int Codigo, int tipo, int CodigoDependen
     ibQryIMG.Open();
     std::optional<ImagemJpeg> resultado;
     if (!ibQryIMG.IsEmpty() && !ibQryIMG.Fields(0).IsNull())
-        resultado = comoJpeg(ibQryIMG.Fields(0).AsBytes(), ibQryIMG.Fields(1).AsString().toLower());
+        resultado = comoJpeg(ibQryIMG.Fields(0).AsBytes(), ibQryIMG.Fields(1).AsString().toLower(), tamanhoMinimo);
     ibQryIMG.Close();
     return resultado;
 }

@@ -33,7 +33,9 @@ QString arquivoDeTrabalho()
 
 void TDM::GeraMiniatura(int codigo, int tipo, int codigoDependente, int largura, int altura)
 {
-    std::optional<ImagemJpeg> foto = BuscaIMG(codigo, tipo, codigoDependente, true, false, true);
+    // Only the stored bytes go on: decoding at the smallest scale is enough to know that the
+    // photo can be read (the scaling step decodes it again at the size it needs).
+    std::optional<ImagemJpeg> foto = BuscaFoto(codigo, tipo, codigoDependente, false, QSize(1, 1));
     if (!foto)
         return;
     const QString arquivo = arquivoDeTrabalho();

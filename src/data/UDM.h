@@ -109,6 +109,8 @@ public:
     void GeraMiniatura(int codigo, int tipo, int codigoDependente, int largura, int altura);
 
 private:
+    // BuscaIMG with the decoded picture no smaller than `tamanhoMinimo` (invalid: full size).
+    std::optional<ImagemJpeg> BuscaFoto(int Codigo, int tipo, int CodigoDependente, bool Miniatura, QSize tamanhoMinimo);
     bool CarregaBiblioteca();
     bool EscolheEmpresa();
     bool ConectaPrincipal();
