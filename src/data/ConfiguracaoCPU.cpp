@@ -32,6 +32,28 @@ LinhaConfig &linhaParaGravar(const QString &grupo, const QString &chaveBusca)
     return DM->config.Acrescenta(nova);
 }
 
+// Begins the write and gives the cache row of the key, found or new, keyed to this computer.
+LinhaConfig &iniciaGravacao(const QString &grupo, const QString &chave)
+{
+    DM->IniciaTransacao(0);
+    LinhaConfig &linha = linhaParaGravar(grupo, chave);
+    linha.cpu = NumeroCPU;
+    linha.grupo = grupo;
+    linha.chave = chave;
+    return linha;
+}
+
+// Writes the row's value column (`coluna` with the literal `valor`) to the table, matched on id.
+void enviaLinha(const LinhaConfig &linha, const QString &coluna, const QString &valor)
+{
+    DM->SQL.setCommandtext(QStringLiteral("update or INSERT INTO CONFIGURACAO_CPU (id, CPU,  GRUPO, CHAVE, ") + coluna +
+                           QStringLiteral(") VALUES (") + QString::number(linha.id) + QLatin1Char(',') +
+                           QString::number(NumeroCPU) + QLatin1Char(',') + SqlTexto(linha.grupo, 0, false, false) +
+                           QLatin1Char(',') + SqlTexto(linha.chave, 0, false, false) + QLatin1Char(',') + valor +
+                           QStringLiteral(");"));
+    DM->ExecutaSqlCommit(true, true, QString(), 0);
+}
+
 } // namespace
 
 QString LeConfCPU(const QString &chave, const QString &grupo, const QString &valorPadrao)
@@ -83,17 +105,9 @@ void GravaConfCPU(const QString &chave, const QString &valor, const QString &gru
         GravaIni(chave, valor, g);
         return;
     }
-    DM->IniciaTransacao(0);
-    LinhaConfig &linha = linhaParaGravar(g, chave);
-    linha.cpu = NumeroCPU;
-    linha.grupo = g;
-    linha.chave = chave;
+    LinhaConfig &linha = iniciaGravacao(g, chave);
     linha.descricao = valor;
-    DM->SQL.setCommandtext(QStringLiteral("update or INSERT INTO CONFIGURACAO_CPU (id, CPU,  GRUPO, CHAVE, DESCRICAO) VALUES (") +
-                           QString::number(linha.id) + QLatin1Char(',') + QString::number(NumeroCPU) + QLatin1Char(',') +
-                           SqlTexto(g, 0, false, false) + QLatin1Char(',') + SqlTexto(chave, 0, false, false) +
-                           QLatin1Char(',') + SqlTexto(valor, 0, false, false) + QStringLiteral(");"));
-    DM->ExecutaSqlCommit(true, true, QString(), 0);
+    enviaLinha(linha, QStringLiteral("DESCRICAO"), SqlTexto(valor, 0, false, false));
 }
 
 void GravaConfCPUCodigo(const QString &chave, int codigo, const QString &grupo)
@@ -103,18 +117,9 @@ void GravaConfCPUCodigo(const QString &chave, int codigo, const QString &grupo)
         GravaIni(chave, QString::number(codigo), g);
         return;
     }
-    DM->IniciaTransacao(0);
-    const QString chaveCurta = chave.left(40);
-    LinhaConfig &linha = linhaParaGravar(g, chaveCurta);
-    linha.cpu = NumeroCPU;
-    linha.grupo = g;
-    linha.chave = chaveCurta;
+    LinhaConfig &linha = iniciaGravacao(g, chave.left(40));
     linha.codigo = codigo;
-    DM->SQL.setCommandtext(QStringLiteral("update or INSERT INTO CONFIGURACAO_CPU (id, CPU,  GRUPO, CHAVE, codigo) VALUES (") +
-                           QString::number(linha.id) + QLatin1Char(',') + QString::number(NumeroCPU) + QLatin1Char(',') +
-                           SqlTexto(g, 0, false, false) + QLatin1Char(',') + SqlTexto(chaveCurta.trimmed(), 0, false, false) +
-                           QLatin1Char(',') + QString::number(codigo) + QStringLiteral(");"));
-    DM->ExecutaSqlCommit(true, true, QString(), 0);
+    enviaLinha(linha, QStringLiteral("codigo"), QString::number(codigo));
 }
 
 QString IdentificacaoEstacao()
