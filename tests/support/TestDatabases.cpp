@@ -17,11 +17,6 @@ const char *backendName(Backend backend)
     return backend == Backend::Embedded ? "Embedded" : "Server";
 }
 
-fb::ConnectionParams embeddedParams(const QString &path)
-{
-    return db::embeddedParams(path);
-}
-
 bool serverAvailable()
 {
     return !qEnvironmentVariableIsEmpty("FB_TEST_SERVER_PASSWORD");

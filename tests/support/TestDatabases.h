@@ -18,7 +18,7 @@ enum class Backend { Embedded, Server };
 const char *backendName(Backend backend);
 
 // Connection settings for an embedded database file.
-fb::ConnectionParams embeddedParams(const QString &path);
+using db::embeddedParams;
 
 // The server named by FB_TEST_SERVER_HOST (default "localhost") with the SYSDBA password
 // in FB_TEST_SERVER_PASSWORD. Unavailable when the password is not set.
