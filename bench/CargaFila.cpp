@@ -3,7 +3,7 @@
 
 #include "Medicao.h"
 
-#include "common/Aplicacao.h"
+#include "common/ui/Aplicacao.h"
 #include "common/Implantacao.h"
 #include "common/JpegCodec.h"
 #include "common/Programa.h"

@@ -1,10 +1,14 @@
-// Process entry of the queue board: the data module first, then the board.
+// Process entry of the queue board: the data module first, then the board. The program
+// hands the lower layers the windows they may not build themselves (company choice and
+// start-up message window) and the orderly end on SIGTERM and SIGINT.
 
-#include "common/Aplicacao.h"
-#include "common/Traducao.h"
+#include "app/SinaisDeTermino.h"
+#include "common/ui/Aplicacao.h"
+#include "common/ui/Traducao.h"
 #include "data/UDM.h"
 #include "queue/EscolhaEmpresa.h"
 #include "queue/UFilaEventos.h"
+#include "search/UFormBase.h"
 
 #include <QApplication>
 
@@ -14,11 +18,13 @@ int main(int argc, char **argv)
     QApplication::setApplicationName(QStringLiteral("FilaEventos"));
     QApplication::setApplicationDisplayName(QStringLiteral("FilaEventos"));
     InstalaTraducaoPortugues(app);
+    InstalaSinaisDeTermino(&app);
     const QStringList argumentos = QCoreApplication::arguments();
 
     TDM dm;
     DM = &dm;
     dm.EscolhaDeEmpresa = EscolheEmpresaNoDialogo;
+    dm.CriaFormMensagem = [] { return new TFormBase(); };
     try {
         dm.DataModuleCreate(argumentos);
     } catch (const std::exception &erro) {

@@ -20,43 +20,39 @@ bool chaveDoArquivo(const QString &chave)
            chave.contains(QLatin1String("password"));
 }
 
-// The cache row of the key, or a new one whose id comes from the generator.
-LinhaConfig &linhaParaGravar(const QString &grupo, const QString &chaveBusca)
-{
-    if (LinhaConfig *linha = DM->config.Localiza(NumeroCPU, grupo, chaveBusca))
-        return *linha;
-    DM->SQL.setCommandtext(QStringLiteral("select gen_id(gen_configuracao_cpu_id, 1) from padrao"));
-    DM->ExecutaSqlCommit(true, false, QString(), 0);
-    LinhaConfig nova;
-    nova.id = DM->SQL.Fields(0).AsInteger();
-    return DM->config.Acrescenta(nova);
-}
-
-// Begins the write and gives the cache row of the key, found or new, keyed to this computer.
-LinhaConfig &iniciaGravacao(const QString &grupo, const QString &chave)
-{
-    DM->IniciaTransacao(0);
-    LinhaConfig &linha = linhaParaGravar(grupo, chave);
-    linha.cpu = NumeroCPU;
-    linha.grupo = grupo;
-    linha.chave = chave;
-    return linha;
-}
-
-// Writes the row's value column (`coluna` with the literal `valor`) to the table, matched on id.
-void enviaLinha(const LinhaConfig &linha, const QString &coluna, const QString &valor)
-{
-    DM->SQL.setCommandtext(QStringLiteral("update or INSERT INTO CONFIGURACAO_CPU (id, CPU,  GRUPO, CHAVE, ") + coluna +
-                           QStringLiteral(") VALUES (") + QString::number(linha.id) + QLatin1Char(',') +
-                           QString::number(NumeroCPU) + QLatin1Char(',') + SqlTexto(linha.grupo, 0, false, false) +
-                           QLatin1Char(',') + SqlTexto(linha.chave, 0, false, false) + QLatin1Char(',') + valor +
-                           QStringLiteral(");"));
-    DM->ExecutaSqlCommit(true, true, QString(), 0);
-}
-
 } // namespace
 
-QString LeConfCPU(const QString &chave, const QString &grupo, const QString &valorPadrao)
+LinhaConfig &ConfiguracaoCPU::iniciaGravacao(const QString &grupo, const QString &chave)
+{
+    escrita_.IniciaTransacao(0);
+    LinhaConfig *linha = cache_.Localiza(NumeroCPU, grupo, chave);
+    if (!linha) {
+        TFDQueryLegado &sql = escrita_.BufferDeEscrita();
+        sql.setCommandtext(QStringLiteral("select gen_id(gen_configuracao_cpu_id, 1) from padrao"));
+        escrita_.ExecutaSqlCommit(true, false, QString(), 0);
+        LinhaConfig nova;
+        nova.id = sql.Fields(0).AsInteger();
+        linha = &cache_.Acrescenta(nova);
+    }
+    linha->cpu = NumeroCPU;
+    linha->grupo = grupo;
+    linha->chave = chave;
+    return *linha;
+}
+
+// Writes the row's value columns (`colunas` with the literals `valores`) to the table,
+// matched on id, and commits.
+void ConfiguracaoCPU::enviaLinha(const LinhaConfig &linha, const QString &colunas, const QString &valores)
+{
+    escrita_.BufferDeEscrita().setCommandtext(
+        QStringLiteral("update or INSERT INTO CONFIGURACAO_CPU (id, CPU,  GRUPO, CHAVE, ") + colunas + QStringLiteral(") VALUES (") +
+        QString::number(linha.id) + QLatin1Char(',') + QString::number(NumeroCPU) + QLatin1Char(',') +
+        SqlTexto(linha.grupo, 0, false, false) + QLatin1Char(',') + SqlTexto(linha.chave, 0, false, false) + QLatin1Char(',') +
+        valores + QStringLiteral(");"));
+    escrita_.ExecutaSqlCommit(true, true, QString(), 0);
+}
+
+QString ConfiguracaoCPU::Le(const QString &chave, const QString &grupo, const QString &valorPadrao)
 {
     const QString g = grupoResolvido(grupo);
     if (NumeroCPU == 0 || chaveDoArquivo(chave))
@@ -64,15 +60,15 @@ QString LeConfCPU(const QString &chave, const QString &grupo, const QString &val
 
     const QString chaveCurta = chave.left(40).trimmed();
     const QString numero = QString::number(NumeroCPU);
-    if (const LinhaConfig *linha = DM->config.Localiza(NumeroCPU, g, chaveCurta)) {
-        DM->Grava_LOG(QStringLiteral("Encontrou: ") + numero + QLatin1Char('|') + g + QLatin1Char('|') + chaveCurta + QLatin1Char('|'));
-        DM->Grava_LOG(QStringLiteral("Conteudo: ") + (linha->codigo ? QString::number(*linha->codigo) : QString()) +
-                      QLatin1Char('|') + linha->descricao.value_or(QString()) + QLatin1Char('|'));
+    if (const LinhaConfig *linha = cache_.Localiza(NumeroCPU, g, chaveCurta)) {
+        escrita_.Grava_LOG(QStringLiteral("Encontrou: ") + numero + QLatin1Char('|') + g + QLatin1Char('|') + chaveCurta + QLatin1Char('|'));
+        escrita_.Grava_LOG(QStringLiteral("Conteudo: ") + (linha->codigo ? QString::number(*linha->codigo) : QString()) +
+                           QLatin1Char('|') + linha->descricao.value_or(QString()) + QLatin1Char('|'));
         return linha->valor();
     }
-    DM->Grava_LOG(QStringLiteral("Nao localizou: ") + numero + QLatin1Char('|') + g + QLatin1Char('|') + chaveCurta + QLatin1Char('|'));
+    escrita_.Grava_LOG(QStringLiteral("Nao localizou: ") + numero + QLatin1Char('|') + g + QLatin1Char('|') + chaveCurta + QLatin1Char('|'));
 
-    TFDQueryLegado consulta(&DM->SQLConnection1.Conexao());
+    TFDQueryLegado consulta(&conexao_.Conexao());
     consulta.setCommandtext(QStringLiteral("select first 1 descricao, codigo  from configuracao_CPU where cpu = ") + numero +
                             QStringLiteral(" and grupo = ") + SqlAspas(programa::nome().toLower()) +
                             QStringLiteral(" and chave = ") + SqlAspas(chaveCurta));
@@ -82,22 +78,22 @@ QString LeConfCPU(const QString &chave, const QString &grupo, const QString &val
 
     const QString doArquivo = LeIni(chave, g, NADATB);
     if (!doArquivo.isEmpty()) {
-        GravaConfCPU(chave, doArquivo, g, false);
+        Grava(chave, doArquivo, g, false);
         return doArquivo;
     }
     if (valorPadrao != NADATB) {
-        GravaConfCPU(chave, valorPadrao, g, false);
+        Grava(chave, valorPadrao, g, false);
         return valorPadrao;
     }
     return QString();
 }
 
-void GravaConfCPU(const QString &chave, const QString &valor, const QString &grupo, bool comoTexto)
+void ConfiguracaoCPU::Grava(const QString &chave, const QString &valor, const QString &grupo, bool comoTexto)
 {
     // Digits-only values go to the numeric column, except those with a leading zero: a
     // number would lose it, and flag strings such as "0110" must read back as written.
     if (!comoTexto && SoNumeros(valor) && valor.size() < 10 && !valor.startsWith(QLatin1Char('0'))) {
-        GravaConfCPUCodigo(chave, valor.toInt(), grupo);
+        GravaCodigo(chave, valor.toInt(), grupo);
         return;
     }
     const QString g = grupoResolvido(grupo);
@@ -106,11 +102,13 @@ void GravaConfCPU(const QString &chave, const QString &valor, const QString &gru
         return;
     }
     LinhaConfig &linha = iniciaGravacao(g, chave);
+    // The number column wins when both are filled, so a text value must clear it.
     linha.descricao = valor;
-    enviaLinha(linha, QStringLiteral("DESCRICAO"), SqlTexto(valor, 0, false, false));
+    linha.codigo.reset();
+    enviaLinha(linha, QStringLiteral("DESCRICAO, codigo"), SqlTexto(valor, 0, false, false) + QStringLiteral(",null"));
 }
 
-void GravaConfCPUCodigo(const QString &chave, int codigo, const QString &grupo)
+void ConfiguracaoCPU::GravaCodigo(const QString &chave, int codigo, const QString &grupo)
 {
     const QString g = grupoResolvido(grupo);
     if (NumeroCPU == 0) {
@@ -120,6 +118,30 @@ void GravaConfCPUCodigo(const QString &chave, int codigo, const QString &grupo)
     LinhaConfig &linha = iniciaGravacao(g, chave.left(40));
     linha.codigo = codigo;
     enviaLinha(linha, QStringLiteral("codigo"), QString::number(codigo));
+}
+
+// Without a data module there is no database: the settings file answers alone.
+QString LeConfCPU(const QString &chave, const QString &grupo, const QString &valorPadrao)
+{
+    if (!DM)
+        return LeIni(chave, grupoResolvido(grupo), valorPadrao);
+    return DM->Configuracao.Le(chave, grupo, valorPadrao);
+}
+
+void GravaConfCPU(const QString &chave, const QString &valor, const QString &grupo, bool comoTexto)
+{
+    if (!DM)
+        GravaIni(chave, valor, grupoResolvido(grupo));
+    else
+        DM->Configuracao.Grava(chave, valor, grupo, comoTexto);
+}
+
+void GravaConfCPUCodigo(const QString &chave, int codigo, const QString &grupo)
+{
+    if (!DM)
+        GravaIni(chave, QString::number(codigo), grupoResolvido(grupo));
+    else
+        DM->Configuracao.GravaCodigo(chave, codigo, grupo);
 }
 
 QString IdentificacaoEstacao()

@@ -3,7 +3,7 @@
 #include "data/UDM.h"
 
 #include "common/ConfiguracaoIni.h"
-#include "common/Dialogos.h"
+#include "common/ui/Dialogos.h"
 #include "common/LiteraisSql.h"
 #include "data/ConfiguracaoCPU.h"
 

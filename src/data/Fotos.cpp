@@ -19,31 +19,6 @@ QString filtroPessoa(int Codigo, int tipo, int CodigoDependente)
            QStringLiteral(" and codigodependente = ") + QString::number(CodigoDependente);
 }
 
-// A stored file as a JPEG photo: JPEG as it is, PNG drawn onto a bitmap and encoded. The
-// picture is decoded no smaller than `tamanhoMinimo` (full size when it is invalid).
-std::optional<ImagemJpeg> comoJpeg(const QByteArray &dados, const QString &tipo, QSize tamanhoMinimo)
-{
-    if (tipo != QLatin1String("png")) {
-        QImage imagem = jpeg::decode(dados, tamanhoMinimo);
-        if (imagem.isNull())
-            return std::nullopt;
-        return ImagemJpeg{dados, imagem};
-    }
-    const QImage png = QImage::fromData(dados, "PNG");
-    if (png.isNull())
-        return std::nullopt;
-    QImage bitmap(png.size(), QImage::Format_RGB888);
-    bitmap.fill(Qt::white);
-    QPainter p(&bitmap);
-    p.drawImage(0, 0, png);
-    p.end();
-    const QByteArray bytes = jpeg::encode(bitmap, 90);
-    QImage imagem = jpeg::decode(bytes, tamanhoMinimo);
-    if (imagem.isNull())
-        return std::nullopt;
-    return ImagemJpeg{bytes, imagem};
-}
-
 // Reads the thumbnail size of the images database and, when the person already has rows
 // (`filtroBusca` finds one), retires them with `retirada` (nothing when it is empty).
 QSize tamanhoMiniaturaERetira(TDM &dm, const QString &filtroBusca, const QString &retirada)
@@ -87,15 +62,12 @@ std::optional<ImagemJpeg> TDM::BuscaFoto(int Codigo, int tipo, int CodigoDepende
     ibQryIMG.Close();
     QString sql = Miniatura ? QStringLiteral("select first 1 coalesce(imagem_mini, imagem)  , iif(imagem_mini is null, tipoimg, tipoimg_mini) ")
                             : QStringLiteral("select first 1 imagem, tipoimg ");
-    sql += QStringLiteral(" from fotos where ") + QStringLiteral(" codigo = ") + QString::number(Codigo) +
-           QStringLiteral(" and coalesce(tipo,0) = ") + QString::number(tipo) + QStringLiteral(" and coalesce(codigodependente, 0) = ") +
-           (CodigoDependente > 0 ? QString::number(CodigoDependente) : QStringLiteral("0")) +
-           QStringLiteral(" and imagem is not null ");
+    sql += QStringLiteral(" from fotos where ") + FiltroFotoPessoa(Codigo, tipo, CodigoDependente) + QStringLiteral(" and imagem is not null ");
     ibQryIMG.setCommandtext(sql);
     ibQryIMG.Open();
     std::optional<ImagemJpeg> resultado;
     if (!ibQryIMG.IsEmpty() && !ibQryIMG.Fields(0).IsNull())
-        resultado = comoJpeg(ibQryIMG.Fields(0).AsBytes(), ibQryIMG.Fields(1).AsString().toLower(), tamanhoMinimo);
+        resultado = FotoComoJpeg(ibQryIMG.Fields(0).AsBytes(), ibQryIMG.Fields(1).AsString().toLower(), tamanhoMinimo);
     ibQryIMG.Close();
     return resultado;
 }
@@ -107,10 +79,7 @@ bool TDM::ExisteFotoCadastro(int Codigo, int tipo, int CodigoDependente, bool Mi
         return false;
     SQLConnIMG.Open();
     ibQryIMG.Close();
-    ibQryIMG.setCommandtext(QStringLiteral("select first 1 1  from fotos where  codigo = ") + QString::number(Codigo) +
-                            QStringLiteral(" and coalesce(tipo,0) = ") + QString::number(tipo) +
-                            QStringLiteral(" and coalesce(codigodependente, 0) = ") +
-                            (CodigoDependente > 0 ? QString::number(CodigoDependente) : QStringLiteral("0")) +
+    ibQryIMG.setCommandtext(QStringLiteral("select first 1 1  from fotos where ") + FiltroFotoPessoa(Codigo, tipo, CodigoDependente) +
                             (Miniatura ? QStringLiteral(" and imagem_mini is not null ") : QStringLiteral(" and imagem is not null ")));
     ibQryIMG.Open();
     const bool existe = !ibQryIMG.IsEmpty();

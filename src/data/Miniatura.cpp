@@ -2,7 +2,7 @@
 
 #include "data/UDM.h"
 
-#include "common/Dialogos.h"
+#include "common/ui/Dialogos.h"
 #include "common/Miniaturas.h"
 #include "common/Programa.h"
 

@@ -4,8 +4,8 @@
 #include "data/UDM.h"
 
 #include "common/Aleatorio.h"
-#include "common/Aplicacao.h"
-#include "common/Dialogos.h"
+#include "common/ui/Aplicacao.h"
+#include "common/ui/Dialogos.h"
 #include "common/LiteraisSql.h"
 #include "common/LogDebug.h"
 #include "common/Programa.h"
@@ -15,6 +15,7 @@
 #include <QDir>
 #include <QFile>
 #include <QRegularExpression>
+#include <optional>
 
 namespace {
 
@@ -35,6 +36,29 @@ void enviaRelatorio(const QString &texto)
     } catch (const std::exception &erro) {
         aplicacao::mostraErro(erro);
     }
+}
+
+// One row of the audit table: a failure (with its error text and the whole program path)
+// or a success (the path cut to 30 characters), on the connection's own transaction so that
+// it stays whatever becomes of the write transaction.
+void gravaLogSistema(fb::Connection &conexao, const QString &caminho, const QString &ip, const QString &instrucao,
+                     const std::optional<QString> &erro, const QString &formulario)
+{
+    TFDQueryLegado log(&conexao);
+    if (erro)
+        log.setCommandtext(QStringLiteral("insert into log_SISTEMA (transacao, CodUsuario,  Programa, IP, Instrucao, DescricaoErro, "
+                                          "LOG_ERRO, Formulario) values (") +
+                           QStringLiteral("0") + QLatin1Char(',') + QString::number(CodUsuario) + QLatin1Char(',') + SqlAspas(caminho) +
+                           QLatin1Char(',') + SqlAspas(ip) + QLatin1Char(',') + SqlAspas(instrucao) + QLatin1Char(',') +
+                           SqlAspas(*erro) + QLatin1Char(',') + SqlAspas(QStringLiteral("T")) + QLatin1Char(',') +
+                           SqlAspas(formulario) + QLatin1Char(')'));
+    else
+        log.setCommandtext(QStringLiteral("insert into log_SISTEMA (transacao, CodUsuario,  Programa, IP, Instrucao, LOG_ERRO, Formulario) "
+                                          "values (0 ,") +
+                           QString::number(CodUsuario) + QLatin1Char(',') + SqlAspas(caminho.left(30)) + QLatin1Char(',') +
+                           SqlAspas(ip) + QLatin1Char(',') + SqlAspas(instrucao) + QLatin1Char(',') +
+                           SqlAspas(QStringLiteral("F")) + QLatin1Char(',') + SqlAspas(formulario) + QLatin1Char(')'));
+    log.ExecSQL();
 }
 
 QString textoDoErro(const std::exception &erro)
@@ -94,15 +118,7 @@ bool TDM::ExecutaSqlCommit(bool xSQL, bool XCommit, const QString &Formulario, i
             dialogos::Pergunta(dialogos::Tipo::Informacao, QStringLiteral("Erro ao executar SQL\r") + texto, {dialogos::Botao::Ok});
             if (Nivel_Log == 1 || Nivel_Log == 9) {
                 try {
-                    TFDQueryLegado log(&SQLConnection1.Conexao());
-                    log.setCommandtext(
-                        QStringLiteral("insert into log_SISTEMA (transacao, CodUsuario,  Programa, IP, Instrucao, DescricaoErro, "
-                                       "LOG_ERRO, Formulario) values (") +
-                        QStringLiteral("0") + QLatin1Char(',') + QString::number(CodUsuario) + QLatin1Char(',') +
-                        SqlAspas(caminho) + QLatin1Char(',') + SqlAspas(IP_Capturado) + QLatin1Char(',') +
-                        SqlAspas(instrucao) + QLatin1Char(',') + SqlAspas(texto) + QLatin1Char(',') +
-                        SqlAspas(QStringLiteral("T")) + QLatin1Char(',') + SqlAspas(Formulario) + QLatin1Char(')'));
-                    log.ExecSQL();
+                    gravaLogSistema(SQLConnection1.Conexao(), caminho, IP_Capturado, instrucao, texto, Formulario);
                 } catch (const std::exception &) {
                     QStringList linhas = SQL.SQL;
                     linhas.append(instrucao);
@@ -120,14 +136,7 @@ bool TDM::ExecutaSqlCommit(bool xSQL, bool XCommit, const QString &Formulario, i
         }
         if (Nivel_Log == 9 && registraSucesso) {
             try {
-                TFDQueryLegado log(&SQLConnection1.Conexao());
-                log.setCommandtext(
-                    QStringLiteral("insert into log_SISTEMA (transacao, CodUsuario,  Programa, IP, Instrucao, LOG_ERRO, Formulario) "
-                                   "values (0 ,") +
-                    QString::number(CodUsuario) + QLatin1Char(',') + SqlAspas(caminho.left(30)) + QLatin1Char(',') +
-                    SqlAspas(IP_Capturado) + QLatin1Char(',') + SqlAspas(instrucao) + QLatin1Char(',') +
-                    SqlAspas(QStringLiteral("F")) + QLatin1Char(',') + SqlAspas(Formulario) + QLatin1Char(')'));
-                log.ExecSQL();
+                gravaLogSistema(SQLConnection1.Conexao(), caminho, IP_Capturado, instrucao, std::nullopt, Formulario);
             } catch (const std::exception &) {
                 // A success row that cannot be written is not worth stopping for.
             }
@@ -151,11 +160,4 @@ bool TDM::ExecutaSqlCommit(bool xSQL, bool XCommit, const QString &Formulario, i
         Nivel_Log = Nivel_log_inicial;
     }
     return resultado;
-}
-
-QString TDM::PSql(const QString &texto)
-{
-    QString t = texto;
-    t.replace(QLatin1Char('"'), QLatin1Char('\''));
-    return t;
 }

@@ -1,25 +1,26 @@
 #include "data/UDM.h"
 
-#include "common/Aplicacao.h"
+#include "common/ui/Aplicacao.h"
 #include "common/ConfiguracaoIni.h"
-#include "common/Dialogos.h"
+#include "common/ui/Dialogos.h"
 #include "common/Implantacao.h"
 #include "common/LinhaComando.h"
 #include "common/LiteraisSql.h"
 #include "common/LogDebug.h"
-#include "common/PainelMensagem.h"
+#include "common/ui/PainelMensagem.h"
 #include "common/Programa.h"
-#include "common/Sistema.h"
+#include "common/ui/Sistema.h"
 #include "data/AjudantesDados.h"
 #include "data/BibliotecaCliente.h"
 #include "data/ConfiguracaoCPU.h"
 #include "data/CredenciaisBanco.h"
+#include "data/ReservaConsulta.h"
 #include "fb/Error.h"
-#include "search/UFormBase.h"
 
 #include <QCoreApplication>
 #include <QFile>
 #include <QLocale>
+#include <QWidget>
 
 TDM *DM = nullptr;
 int CodUsuario = 0;
@@ -115,7 +116,7 @@ void TDM::EncerraPrograma()
 
 void TDM::CriaJanelaMensagem()
 {
-    auto *janela = new TFormBase();
+    QWidget *janela = CriaFormMensagem ? CriaFormMensagem() : new QWidget();
     janela->setObjectName(QStringLiteral("FrmMensagem"));
     janela->setAttribute(Qt::WA_DeleteOnClose, false);
     janela->setWindowFlags(Qt::Window | Qt::FramelessWindowHint);
@@ -332,6 +333,8 @@ void TDM::Timer1Timer()
 {
     Timer1.stop();
     AtualizaPainelMensagem(FormMensagem, QStringLiteral("Armazenando informações locais ..."));
+    ReservaConsulta reserva(this->quni);
+    TFDQueryLegado &quni = *reserva;
     quni.Close();
     quni.setCommandtext(QStringLiteral("SELECT id, cpu, grupo, chave, descricao, codigo  FROM CONFIGURACAO_CPU a  where cpu = ") +
                         QString::number(NumeroCPU) + QStringLiteral(" and (( lower(grupo) = '") + programa::nome().toLower() +
@@ -358,10 +361,10 @@ void TDM::Timer1Timer()
     quni.Close();
     FechaJanelaMensagem();
 
-    RelatoriosPDF = LeConfCPU(QStringLiteral("Relatorios PDF"), QString(), QStringLiteral("SIM"));
-    ServidorTCP = LeConfCPU(QStringLiteral("Servidor TCP"), QString(), QString());
+    RelatoriosPDF = Configuracao.Le(QStringLiteral("Relatorios PDF"), QString(), QStringLiteral("SIM"));
+    ServidorTCP = Configuracao.Le(QStringLiteral("Servidor TCP"), QString(), QString());
     bool numero = false;
-    const int porta = LeConfCPU(QStringLiteral("Porta Conexao TCP"), QString(), QStringLiteral("8090")).toInt(&numero);
+    const int porta = Configuracao.Le(QStringLiteral("Porta Conexao TCP"), QString(), QStringLiteral("8090")).toInt(&numero);
     PortaConexaoTCP = numero ? porta : 8090;
 
     Configuracoes_realizadas = true;

@@ -6,6 +6,8 @@
 
 #include "data/ConexaoBanco.h"
 #include "data/ConfigCache.h"
+#include "data/ConfiguracaoCPU.h"
+#include "data/FotosPessoa.h"
 #include "data/UDMLegadoD7.h"
 #include "fb/Transaction.h"
 
@@ -19,13 +21,7 @@
 #include <memory>
 #include <optional>
 
-class TFormBase;
-
-// A JPEG photo: its bytes and its decoded picture.
-struct ImagemJpeg {
-    QByteArray bytes;
-    QImage imagem;
-};
+class QWidget;
 
 // One company offered in the company choice: its number and the text shown.
 struct EmpresaConfigurada {
@@ -33,7 +29,7 @@ struct EmpresaConfigurada {
     QString texto;
 };
 
-class TDM : public QObject {
+class TDM : public QObject, public CaminhoDeEscrita {
     Q_OBJECT
 public:
     explicit TDM(QObject *parent = nullptr);
@@ -54,7 +50,7 @@ public:
     int Nivel_Log = 9;
     int Nivel_log_inicial = 9;
     bool ExisteIMG = false;
-    QPointer<TFormBase> FormMensagem;
+    QPointer<QWidget> FormMensagem;
     QString Log_Banco;
     // Settings loaded by the deferred configuration load.
     QString RelatoriosPDF;
@@ -71,21 +67,26 @@ public:
     TFDQueryLegado ibQryIMG;
     TFDQueryLegado sqlIMG;
     ConfigCache config;
+    // This computer's settings, over the club connection, `config` and the write path.
+    ConfiguracaoCPU Configuracao{SQLConnection1, config, *this};
     QTimer Timer1;
 
     // The file log of statements (switched off at start-up; nothing switches it on).
     bool BOOL_LOG_Arquivo = false;
     QString LOG_ARQUIVO;
-    void Grava_LOG(const QString &Texto);
+    void Grava_LOG(const QString &Texto) override;
 
     // Write transactions (see Transacoes.cpp).
-    int IniciaTransacao(int Novo_Nivel_Log);
-    bool ExecutaSqlCommit(bool xSQL, bool XCommit, const QString &Formulario, int Cota = 0);
-    static QString PSql(const QString &texto);
+    int IniciaTransacao(int Novo_Nivel_Log) override;
+    bool ExecutaSqlCommit(bool xSQL, bool XCommit, const QString &Formulario, int Cota = 0) override;
+    TFDQueryLegado &BufferDeEscrita() override { return SQL; }
 
     // The company choice dialog, supplied by the program (the pick-one dialog): returns the
     // chosen company's number, or -1 when the operator did not confirm.
     std::function<int(const QList<EmpresaConfigurada> &)> EscolhaDeEmpresa;
+    // The start-up message window, supplied by the program (a frameless form of the suite's
+    // base form); without it a plain window is used.
+    std::function<QWidget *()> CriaFormMensagem;
 
     // The company prefix ("" or "#CONFn#") chosen at start-up.
     QString PrefixoEmpresa;

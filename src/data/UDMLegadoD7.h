@@ -75,6 +75,8 @@ public:
     // The transaction statements run in; without one, the connection's default transaction.
     void SetTransaction(fb::Transaction *transaction) { Close(); transaction_ = transaction; statement_.reset(); }
     fb::Transaction &Transaction() const;
+    // The transaction given with SetTransaction (null: the connection's own).
+    fb::Transaction *TransacaoExplicita() const { return transaction_; }
 
     // The whole statement text (its lines joined by line breaks); writing replaces it.
     QString commandtext() const { return SQL.join(QLatin1Char('\n')); }
@@ -118,6 +120,8 @@ public:
     const fb::ResultSet &Result() const { return result_; }
 
     int Tag = 0;
+    // Held by an operation through ReservaConsulta.
+    bool EmUso = false;
     // Called after the query opens and after every move of the cursor.
     std::function<void(TFDQueryLegado &)> AfterScroll;
 

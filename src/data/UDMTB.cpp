@@ -1,9 +1,9 @@
 #include "data/UDMTB.h"
 
-#include "common/Dialogos.h"
+#include "common/ui/Dialogos.h"
 #include "common/Implantacao.h"
 #include "common/LiteraisSql.h"
-#include "common/PainelMensagem.h"
+#include "common/ui/PainelMensagem.h"
 #include "common/TextoValores.h"
 #include "data/AjudantesDados.h"
 #include "data/BibliotecaCliente.h"

@@ -2,17 +2,23 @@
 
 #include "queue/UFilaEventos.h"
 
-#include "common/Cores.h"
+#include "common/ui/Cores.h"
+#include "data/ReservaConsulta.h"
 #include "data/UDM.h"
+#include "queue/LeitorFila.h"
+
+#include <QCoreApplication>
 
 #include <QHeaderView>
+#include <QScrollArea>
 #include <QLayout>
 #include <QGroupBox>
 #include <QTableWidget>
 
 bool TFrmFilaEventos::MontaBarraDeLocais()
 {
-    TFDQueryLegado &q3 = DM->q3;
+    ReservaConsulta reserva(DM->q3);
+    TFDQueryLegado &q3 = *reserva;
     const QString condicao = QStringLiteral(" FROM EVENTOS r  where r.ATIVO = 'T' and COALESCE(FIM, current_date) <= current_date ");
     q3.Close();
     q3.setCommandtext(QStringLiteral("select count(*) ") + condicao);
@@ -66,50 +72,63 @@ void TFrmFilaEventos::Panel2Click()
 
 void TFrmFilaEventos::CarregaFila()
 {
-    TFDQueryLegado &q = DM->q;
-    q.Close();
-    q.setCommandtext(QStringLiteral("select Matricula, Nome, Data, Codigo, equipe, categoria  from cadastrados where evento = ") +
-                     QString::number(evento_selecionado) + QStringLiteral(" AND pago = 'F'") + QStringLiteral(" ORDER by sorteio, codigo "));
-    q.Open();
-    QString equipeAnterior;
-    while (!q.Eof()) {
-        const QString equipe = q.FieldByName(QStringLiteral("equipe")).AsString();
-        if (equipe != equipeAnterior) {
-            AlternaCorEquipe();
-            equipeAnterior = equipe;
-        }
-        Inclui_Nome(false, q.FieldByName(QStringLiteral("Matricula")).AsInteger(), q.FieldByName(QStringLiteral("Nome")).AsString(),
-                    equipe, q.FieldByName(QStringLiteral("categoria")).AsString(), q.FieldByName(QStringLiteral("Codigo")).AsInteger(),
-                    this);
-        q.Next();
+    // A reload asked for while one is under way (a timer or click run from the message pump
+    // below) is not started inside it: the running load reads the queue again instead.
+    if (carregando_) {
+        recargaPendente_ = true;
+        return;
     }
-    q.Close();
-    CarregaQuadras();
+    carregando_ = true;
+    struct Fim {
+        bool &carregando;
+        ~Fim() { carregando = false; }
+    } fim{carregando_};
+    FilaDoLocal fila;
+    do {
+        recargaPendente_ = false;
+        fila = leitorFila::Le(*DM, evento_selecionado);
+        // Pending messages run once before the photos are fetched, as they do before any
+        // photo fetch, so the window stays responsive.
+        QCoreApplication::processEvents();
+    } while (recargaPendente_);
+    QList<int> matriculas;
+    matriculas.reserve(fila.entradas.size());
+    for (const EntradaDaFila &e : fila.entradas)
+        matriculas.append(e.matricula);
+    const QHash<int, QImage> miniaturas = leitorFila::LeMiniaturas(*DM, matriculas, QSize(150, 200));
+    MostraFila(fila, miniaturas);
+}
+
+void TFrmFilaEventos::MostraFila(const FilaDoLocal &fila, const QHash<int, QImage> &miniaturas)
+{
+    QWidget *conteudo = sb->widget();
+    // The cards are drawn once, when all of them are in place.
+    conteudo->setUpdatesEnabled(false);
+    for (const EntradaDaFila &e : fila.entradas) {
+        if (e.iniciaEquipe)
+            AlternaCorEquipe();
+        AcrescentaCartao(e.matricula, e.nome, e.equipe, e.categoria, e.codigo, miniaturas.value(e.matricula), this);
+    }
+    conteudo->setUpdatesEnabled(true);
+    MostraQuadras(fila);
 }
 
 QString TFrmFilaEventos::SqlQuadras(int evento, const QString &filtro)
 {
-    QString s = QStringLiteral("select * from (  SELECT a.CODIGO, coalesce(a.DESCRICAO, 'Quadra: ' || a.NUMERO) descricao,  "
-                               "(select first 1 modificacao from SRRESERVAS r where r.\"DATA\" = CURRENT_DATE   and "
-                               "r.CODACOMODACAO = a.CODIGO and r.TIPORESERVA = 1) ocupacao  FROM SRACOMODACAO a  where a.local = ") +
-                QString::number(evento) + QStringLiteral(" and (a.lotacao is null or a.lotacao > 0) ") + QStringLiteral(" ) ");
-    if (filtro == QLatin1String("Livres"))
-        s += QStringLiteral(" where ocupacao is null ");
-    else if (filtro == QLatin1String("Ocupados"))
-        s += QStringLiteral(" where ocupacao is not null ");
-    return s + QStringLiteral(" order by ocupacao");
+    return leitorFila::SqlQuadras(evento, filtro);
 }
 
 void TFrmFilaEventos::CarregaQuadras()
 {
-    TFDQueryLegado &quni = DM->quni;
-    quni.Close();
-    quni.setCommandtext(QStringLiteral("select count(*) from SRACOMODACAO a  where a.local = ") + QString::number(evento_selecionado) +
-                        QStringLiteral(" and (a.lotacao is null or a.lotacao > 0) "));
-    quni.Open();
-    const int quadras = quni.Fields(0).AsInteger();
-    quni.Close();
-    const int colunas = std::max(1, quadras);
+    FilaDoLocal fila;
+    ReservaConsulta quni(DM->quni);
+    leitorFila::LeQuadras(*quni, evento_selecionado, fila);
+    MostraQuadras(fila);
+}
+
+void TFrmFilaEventos::MostraQuadras(const FilaDoLocal &fila)
+{
+    const int colunas = std::max(1, fila.quantidadeQuadras);
     // The grid fills its frame (its own width is not laid out while it is hidden).
     const int larguraGrade = GroupBox1->contentsRect().width() - 4;
     sg1->clearContents();
@@ -118,14 +137,10 @@ void TFrmFilaEventos::CarregaQuadras()
     sg1->horizontalHeader()->setDefaultSectionSize((larguraGrade - 30) / colunas);
     for (int c = 0; c < colunas; ++c)
         sg1->setColumnWidth(c, (larguraGrade - 30) / colunas);
-    quni.setCommandtext(SqlQuadras(QString()));
-    quni.Open();
-    for (int c = 0; !quni.Eof() && c < colunas; ++c, quni.Next()) {
-        sg1->setItem(0, c, new QTableWidgetItem(quni.Fields(1).AsString()));
-        const TField ocupacao = quni.Fields(2);
-        sg1->setItem(1, c, new QTableWidgetItem(ocupacao.IsNull() ? QStringLiteral("LIVRE")
-                                                                  : ocupacao.AsDateTime().toString(QStringLiteral("HH:mm"))));
+    for (int c = 0; c < fila.quadras.size() && c < colunas; ++c) {
+        const SituacaoQuadra &q = fila.quadras[c];
+        sg1->setItem(0, c, new QTableWidgetItem(q.descricao));
+        sg1->setItem(1, c, new QTableWidgetItem(q.ocupada ? q.ocupacao.toString(QStringLiteral("HH:mm")) : QStringLiteral("LIVRE")));
     }
-    quni.Close();
     sg1->show();
 }

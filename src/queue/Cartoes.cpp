@@ -2,10 +2,11 @@
 
 #include "queue/UFilaEventos.h"
 
-#include "common/Cores.h"
-#include "common/Dialogos.h"
-#include "common/Fontes.h"
+#include "common/ui/Cores.h"
+#include "common/ui/Dialogos.h"
+#include "common/ui/Fontes.h"
 #include "common/LiteraisSql.h"
+#include "data/ReservaConsulta.h"
 #include "data/UDM.h"
 
 #include <QScrollArea>
@@ -38,13 +39,16 @@ void TFrmFilaEventos::Inclui_Nome(bool VerificaNomes, int Cota, const QString &N
                                   const QString &Categoria, int Codigo, QWidget *Sender)
 {
     if (VerificaNomes) {
-        TFDQueryLegado &quni = DM->quni;
-        quni.Close();
-        quni.setCommandtext(QStringLiteral("select first 1 nome from cadastrados where evento = ") + QString::number(evento_selecionado) +
-                            QStringLiteral(" and PAGO = 'F'") + QStringLiteral(" and matricula = ") + QString::number(Cota));
-        quni.Open();
-        const bool jaNaLista = !quni.IsEmpty();
-        quni.Close();
+        bool jaNaLista = false;
+        {
+            ReservaConsulta quni(DM->quni);
+            quni->Close();
+            quni->setCommandtext(QStringLiteral("select first 1 nome from cadastrados where evento = ") + QString::number(evento_selecionado) +
+                                 QStringLiteral(" and PAGO = 'F'") + QStringLiteral(" and matricula = ") + QString::number(Cota));
+            quni->Open();
+            jaNaLista = !quni->IsEmpty();
+            quni->Close();
+        }
         if (jaNaLista) {
             dialogos::MostraMensagem(QStringLiteral("O cadastro de ") + Nome + QStringLiteral("já encontra-se na lista deste evento."));
             return;
@@ -57,6 +61,22 @@ void TFrmFilaEventos::Inclui_Nome(bool VerificaNomes, int Cota, const QString &N
         DM->ExecutaSqlCommit(true, true, NomeFormularioFila, 0);
         Codigo = DM->SQL.Active() && !DM->SQL.IsEmpty() ? DM->SQL.Fields(0).AsInteger() : Codigo;
     }
+    // In the middle of a reload of the board the card would land among the half-built
+    // ones: the reload reads the queue again and shows the new entry in its place.
+    if (carregando_ && Sender == this) {
+        recargaPendente_ = true;
+        return;
+    }
+    QImage foto;
+    if (std::optional<ImagemJpeg> f = DM->BuscaIMG(Cota, 0, 0, false, true, true))
+        foto = std::move(f->imagem);
+    AcrescentaCartao(Cota, Nome, Equipe, Categoria, Codigo, foto, Sender);
+}
+
+void TFrmFilaEventos::AcrescentaCartao(int Cota, const QString &Nome, const QString &Equipe, const QString &Categoria, int Codigo,
+                                       const QImage &foto, QWidget *Sender)
+{
+    Q_UNUSED(Cota);
     ++ordem;
     if (++coluna > CartoesPorLinha - 1) {
         ++Linha;
@@ -79,8 +99,8 @@ void TFrmFilaEventos::Inclui_Nome(bool VerificaNomes, int Cota, const QString &N
     imagem->setProperty("Tag", Codigo);
     imagem->setGeometry(4, 6, 150, 200);
     imagem->setScaledContents(true);
-    if (std::optional<ImagemJpeg> foto = DM->BuscaIMG(Cota, 0, 0, false, true, true))
-        imagem->setPixmap(QPixmap::fromImage(foto->imagem));
+    if (!foto.isNull())
+        imagem->setPixmap(QPixmap::fromImage(foto));
 
     QLabel *primeira = etiqueta(cartao, QStringLiteral("etiqueta_"), Codigo, QRect(1, 213, 158, 34),
                                 QString::number(Codigo) + QLatin1Char('-') + Nome);
@@ -106,6 +126,11 @@ void TFrmFilaEventos::Remove_Nome(int Codigo)
 
 void TFrmFilaEventos::LimpaCartoes(bool recarrega, QWidget *form)
 {
+    // Asked for while the board is being reloaded: the running reload starts over instead.
+    if (carregando_ && form == this) {
+        recargaPendente_ = true;
+        return;
+    }
     ordem = 0;
     Linha = 0;
     coluna = -1;

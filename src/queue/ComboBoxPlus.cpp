@@ -1,6 +1,6 @@
 #include "queue/ComboBoxPlus.h"
 
-#include "common/Dialogos.h"
+#include "common/ui/Dialogos.h"
 #include "common/Erros.h"
 #include "common/LiteraisSql.h"
 #include "data/UDMLegadoD7.h"

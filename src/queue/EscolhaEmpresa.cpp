@@ -1,6 +1,6 @@
 #include "queue/EscolhaEmpresa.h"
 
-#include "common/Dialogos.h"
+#include "common/ui/Dialogos.h"
 #include "queue/USelecionaCOMBO.h"
 
 int EscolheEmpresaNoDialogo(const QList<EmpresaConfigurada> &empresas)

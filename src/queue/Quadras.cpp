@@ -2,8 +2,9 @@
 
 #include "queue/UFilaEventos.h"
 
-#include "common/Dialogos.h"
+#include "common/ui/Dialogos.h"
 #include "common/LiteraisSql.h"
+#include "data/ReservaConsulta.h"
 #include "data/UDM.h"
 #include "queue/USelecionaCOMBO.h"
 
@@ -17,10 +18,13 @@ std::optional<int> escolheQuadra(TFrmFilaEventos &fila, const QString &explicaca
     FrmSelecionaCOMBO->lblInformacao->setText(explicacao);
     FrmSelecionaCOMBO->Label1->setText(QStringLiteral("Selecione a Quadra"));
     FrmSelecionaCOMBO->Label1->adjustSize();
-    DM->quni.Close();
-    DM->quni.setCommandtext(fila.SqlQuadras(filtro));
-    FrmSelecionaCOMBO->cbItem->AddDataset(DM->quni, 1, 0, {}, false);
-    DM->quni.Close();
+    {
+        ReservaConsulta quni(DM->quni);
+        quni->Close();
+        quni->setCommandtext(fila.SqlQuadras(filtro));
+        FrmSelecionaCOMBO->cbItem->AddDataset(*quni, 1, 0, {}, false);
+        quni->Close();
+    }
     std::optional<int> escolhida;
     if (dialogos::executaModal(FrmSelecionaCOMBO) == QDialog::Accepted)
         escolhida = FrmSelecionaCOMBO->cbItem->RetornaCodigo();
@@ -35,7 +39,8 @@ const QString kSemQuadra = QStringLiteral("Nenhuma quadra foi selecionada. Nada 
 
 void TFrmFilaEventos::RealizaEntradaClick()
 {
-    TFDQueryLegado &quni = DM->quni;
+    ReservaConsulta reserva(DM->quni);
+    TFDQueryLegado &quni = *reserva;
     const QString evento = QString::number(evento_selecionado);
     quni.Close();
     quni.setCommandtext(QStringLiteral("select first 1 c2.categoria, c2.equipe, c2.codigo from cadastrados c2  where c2.evento = ") + evento +

@@ -3,7 +3,8 @@
 #include "queue/UFilaEventos.h"
 
 #include "common/Aleatorio.h"
-#include "common/Dialogos.h"
+#include "common/ui/Dialogos.h"
+#include "data/ReservaConsulta.h"
 #include "data/UDM.h"
 
 bool TFrmFilaEventos::JaSorteado(int numero) const
@@ -13,7 +14,8 @@ bool TFrmFilaEventos::JaSorteado(int numero) const
 
 void TFrmFilaEventos::RealizaSorteio1Click()
 {
-    TFDQueryLegado &quni = DM->quni;
+    ReservaConsulta reserva(DM->quni);
+    TFDQueryLegado &quni = *reserva;
     const QString evento = QString::number(evento_selecionado);
     quni.Close();
     quni.setCommandtext(QStringLiteral("select first 1 1 from cadastrados where evento = ") + evento +

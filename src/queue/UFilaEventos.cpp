@@ -1,8 +1,8 @@
 #include "queue/UFilaEventos.h"
 
-#include "common/Aplicacao.h"
-#include "common/Cores.h"
-#include "common/Fontes.h"
+#include "common/ui/Aplicacao.h"
+#include "common/ui/Cores.h"
+#include "common/ui/Fontes.h"
 #include "common/LinhaComando.h"
 #include "common/Programa.h"
 #include "data/UDM.h"

@@ -4,7 +4,11 @@
 // one-row grid with each court free or occupied since when; menus for court entry and
 // exit, the draw and clearing.
 
+#include "registration/InscricoesDaFila.h"
+
 #include <QColor>
+#include <QHash>
+#include <QImage>
 #include <QDateTime>
 #include <QLabel>
 #include <QMainWindow>
@@ -18,6 +22,7 @@ class QScrollArea;
 class QTableWidget;
 class QTimer;
 class QFrame;
+struct FilaDoLocal;
 
 // A panel with a caption that reports clicks: location panels and cards are of this kind.
 class PainelClicavel : public QLabel {
@@ -35,7 +40,7 @@ protected:
     void mousePressEvent(QMouseEvent *event) override;
 };
 
-class TFrmFilaEventos : public QMainWindow {
+class TFrmFilaEventos : public QMainWindow, public InscricoesDaFila {
     Q_OBJECT
 public:
     explicit TFrmFilaEventos(const QStringList &argumentos, QWidget *parent = nullptr);
@@ -52,14 +57,23 @@ public:
     void Panel2Click();
     void CarregaFila();
     void CarregaQuadras();
+    // Draws a queue read by the queue reader: its cards (thumbnails by member number) and
+    // the court grid.
+    void MostraFila(const FilaDoLocal &fila, const QHash<int, QImage> &miniaturas);
+    void MostraQuadras(const FilaDoLocal &fila);
     static QString SqlQuadras(int evento, const QString &filtro);
     QString SqlQuadras(const QString &filtro) const { return SqlQuadras(evento_selecionado, filtro); }
 
     // Cards.
     void Inclui_Nome(bool VerificaNomes, int Cota, const QString &Nome, const QString &Equipe, const QString &Categoria,
-                     int Codigo, QWidget *Sender);
-    void Remove_Nome(int Codigo);
-    void LimpaCartoes(bool recarrega, QWidget *form);
+                     int Codigo, QWidget *Sender) override;
+    void Remove_Nome(int Codigo) override;
+    void LimpaCartoes(bool recarrega, QWidget *form) override;
+    int QuantidadeCartoes() const override { return ordem; }
+    int LocalSelecionado() const override { return evento_selecionado; }
+    // Lays out one card on `Sender` with the given photo (none when it is null).
+    void AcrescentaCartao(int Cota, const QString &Nome, const QString &Equipe, const QString &Categoria, int Codigo,
+                          const QImage &foto, QWidget *Sender);
     void AlternaCorEquipe();
     void MarcaCartao(QObject *Sender);
     void Button1Click(); // "Marca todos"
@@ -118,6 +132,9 @@ private:
     void montaTela();
     void montaMenus();
     QStringList argumentos_;
+    // A reload of the board is under way; another one was asked for meanwhile.
+    bool carregando_ = false;
+    bool recargaPendente_ = false;
 };
 
 extern TFrmFilaEventos *FrmFilaEventos;

@@ -1,7 +1,7 @@
 #include "queue/USelecionaCOMBO.h"
 
-#include "common/Cores.h"
-#include "common/Fontes.h"
+#include "common/ui/Cores.h"
+#include "common/ui/Fontes.h"
 
 #include <QApplication>
 

@@ -1,7 +1,7 @@
 #include "search/UFormBase.h"
 
-#include "common/Cores.h"
-#include "common/PainelMensagem.h"
+#include "common/ui/Cores.h"
+#include "common/ui/PainelMensagem.h"
 
 #include <QApplication>
 #include <QCloseEvent>

@@ -92,6 +92,29 @@ TEST_F(ConfiguracaoCPUTest, OtherGroupsAndConnectionKeys)
     EXPECT_TRUE(linha(QStringLiteral("#CONF1#password")).rows.empty());
 }
 
+TEST_F(ConfiguracaoCPUTest, AWriteReplacesWhateverTheKeyHeld)
+{
+    // A number written first, then a text (leading zero) or a number again: the last write is
+    // what reads back, from the cache and from the table after a restart.
+    struct Caso { const char *chave; QString primeiro; QString segundo; };
+    const Caso casos[] = {
+        {"Guia de Pesquisa Cadastros", QStringLiteral("1110"), QStringLiteral("0110")},
+        {"Guia de Pesquisa Padrao", QStringLiteral("2"), QStringLiteral("0")},
+        {"Texto depois de numero", QStringLiteral("15"), QStringLiteral("abc")},
+        {"Numero depois de texto", QStringLiteral("abc"), QStringLiteral("15")},
+    };
+    for (const Caso &c : casos) {
+        const QString chave = QString::fromLatin1(c.chave);
+        GravaConfCPU(chave, c.primeiro, QString(), false);
+        GravaConfCPU(chave, c.segundo, QString(), false);
+        EXPECT_EQ(LeConfCPU(chave, QString(), NADATB), c.segundo) << c.chave;
+    }
+    m.inicia();
+    ASSERT_TRUE(DM->Configuracoes_realizadas);
+    for (const Caso &c : casos)
+        EXPECT_EQ(LeConfCPU(QString::fromLatin1(c.chave), QString(), NADATB), c.segundo) << c.chave << " after a restart";
+}
+
 TEST(ConfiguracaoCPUSemNumero, WithoutAComputerNumberOnlyTheFileIsUsed)
 {
     testing_support::ProgramaSimulado p;

@@ -3,8 +3,7 @@
 #include "common/ArquivoIni.h"
 #include "common/LiteraisSql.h"
 #include "common/LogDebug.h"
-#include "common/Sistema.h"
-#include "search/UFormBase.h"
+#include "common/ui/Sistema.h"
 #include "support/ModuloDados.h"
 
 #include <gtest/gtest.h>

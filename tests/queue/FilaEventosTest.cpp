@@ -1,6 +1,6 @@
 // The queue board against a real club database: locations, cards, courts, draw, clearing.
 
-#include "common/Cores.h"
+#include "common/ui/Cores.h"
 #include "queue/USelecionaCOMBO.h"
 #include "support/QuadroDeTeste.h"
 

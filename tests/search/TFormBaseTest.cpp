@@ -1,5 +1,5 @@
-#include "common/Cores.h"
-#include "common/PainelMensagem.h"
+#include "common/ui/Cores.h"
+#include "common/ui/PainelMensagem.h"
 #include "search/UFormBase.h"
 
 #include <QApplication>

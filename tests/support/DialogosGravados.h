@@ -1,7 +1,7 @@
 #pragma once
 // Answers the program's dialogs in tests and records what each one showed.
 
-#include "common/Dialogos.h"
+#include "common/ui/Dialogos.h"
 
 #include <QList>
 #include <QStringList>

@@ -2,9 +2,9 @@
 // A data module started for real against fresh databases: club, images and support, with a
 // settings file that points at them. Dialogs are answered through the seam.
 
-#include "common/Aplicacao.h"
+#include "common/ui/Aplicacao.h"
 #include "common/Implantacao.h"
-#include "common/PainelMensagem.h"
+#include "common/ui/PainelMensagem.h"
 #include "data/ConfiguracaoCPU.h"
 #include "data/UDM.h"
 #include "support/DialogosGravados.h"

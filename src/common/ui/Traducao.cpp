@@ -1,4 +1,4 @@
-#include "common/Traducao.h"
+#include "common/ui/Traducao.h"
 
 #include <QCoreApplication>
 #include <QLibraryInfo>

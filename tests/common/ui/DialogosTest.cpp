@@ -1,5 +1,5 @@
-#include "common/Dialogos.h"
-#include "common/Traducao.h"
+#include "common/ui/Dialogos.h"
+#include "common/ui/Traducao.h"
 #include "support/DialogosGravados.h"
 #include "support/ProgramaSimulado.h"
 

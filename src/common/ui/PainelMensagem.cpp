@@ -1,6 +1,6 @@
-#include "common/PainelMensagem.h"
+#include "common/ui/PainelMensagem.h"
 
-#include "common/Cores.h"
+#include "common/ui/Cores.h"
 
 #include <QApplication>
 #include <QMouseEvent>

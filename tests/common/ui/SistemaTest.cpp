@@ -1,6 +1,6 @@
 #include "common/ArquivoIni.h"
 #include "common/LogDebug.h"
-#include "common/Sistema.h"
+#include "common/ui/Sistema.h"
 #include "support/DialogosGravados.h"
 #include "support/ProgramaSimulado.h"
 

@@ -1,6 +1,6 @@
-#include "common/PintaLinhaGrade.h"
+#include "common/ui/PintaLinhaGrade.h"
 
-#include "common/Cores.h"
+#include "common/ui/Cores.h"
 
 #include <QHeaderView>
 #include <QPainter>

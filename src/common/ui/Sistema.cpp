@@ -1,8 +1,8 @@
-#include "common/Sistema.h"
+#include "common/ui/Sistema.h"
 
 #include "common/Aleatorio.h"
 #include "common/ConfiguracaoIni.h"
-#include "common/Dialogos.h"
+#include "common/ui/Dialogos.h"
 #include "common/Implantacao.h"
 
 #include <QDesktopServices>

@@ -1,6 +1,6 @@
-#include "common/Aplicacao.h"
+#include "common/ui/Aplicacao.h"
 
-#include "common/Dialogos.h"
+#include "common/ui/Dialogos.h"
 
 #include <QCoreApplication>
 

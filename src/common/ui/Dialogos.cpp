@@ -1,4 +1,4 @@
-#include "common/Dialogos.h"
+#include "common/ui/Dialogos.h"
 
 #include "common/Implantacao.h"
 

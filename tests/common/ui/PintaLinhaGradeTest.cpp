@@ -1,5 +1,5 @@
-#include "common/Cores.h"
-#include "common/PintaLinhaGrade.h"
+#include "common/ui/Cores.h"
+#include "common/ui/PintaLinhaGrade.h"
 
 #include <QStandardItemModel>
 #include <QTableView>

@@ -1,0 +1,53 @@
+#include "data/FotosPessoa.h"
+
+#include "common/JpegCodec.h"
+
+#include <QPainter>
+#include <QStringList>
+
+namespace {
+
+QString restoDoFiltro(int tipo, int CodigoDependente)
+{
+    return QStringLiteral(" and coalesce(tipo,0) = ") + QString::number(tipo) + QStringLiteral(" and coalesce(codigodependente, 0) = ") +
+           (CodigoDependente > 0 ? QString::number(CodigoDependente) : QStringLiteral("0"));
+}
+
+} // namespace
+
+QString FiltroFotoPessoa(int Codigo, int tipo, int CodigoDependente)
+{
+    return QStringLiteral(" codigo = ") + QString::number(Codigo) + restoDoFiltro(tipo, CodigoDependente);
+}
+
+QString FiltroFotoMembros(const QList<int> &matriculas)
+{
+    QStringList numeros;
+    numeros.reserve(matriculas.size());
+    for (int m : matriculas)
+        numeros.append(QString::number(m));
+    return QStringLiteral(" codigo in (") + numeros.join(QLatin1Char(',')) + QLatin1Char(')') + restoDoFiltro(0, 0);
+}
+
+std::optional<ImagemJpeg> FotoComoJpeg(const QByteArray &dados, const QString &tipo, QSize tamanhoMinimo)
+{
+    if (tipo != QLatin1String("png")) {
+        QImage imagem = jpeg::decode(dados, tamanhoMinimo);
+        if (imagem.isNull())
+            return std::nullopt;
+        return ImagemJpeg{dados, imagem};
+    }
+    const QImage png = QImage::fromData(dados, "PNG");
+    if (png.isNull())
+        return std::nullopt;
+    QImage bitmap(png.size(), QImage::Format_RGB888);
+    bitmap.fill(Qt::white);
+    QPainter p(&bitmap);
+    p.drawImage(0, 0, png);
+    p.end();
+    const QByteArray bytes = jpeg::encode(bitmap, 90);
+    QImage imagem = jpeg::decode(bytes, tamanhoMinimo);
+    if (imagem.isNull())
+        return std::nullopt;
+    return ImagemJpeg{bytes, imagem};
+}

@@ -1,0 +1,69 @@
+#pragma once
+// Reading a location's waiting queue and its courts into plain values, without widgets:
+// the entries in queue order with their team boundaries, the courts free or occupied since
+// when, and the thumbnails of the whole queue in one statement. The board draws its cards
+// and court grid from this; anything else that shows a queue can read it too.
+
+#include <QDate>
+#include <QDateTime>
+#include <QHash>
+#include <QImage>
+#include <QList>
+#include <QSize>
+#include <QString>
+
+class TDM;
+class TFDQueryLegado;
+
+// One waiting entry (a cadastrados row with PAGO 'F').
+struct EntradaDaFila {
+    int codigo = 0;
+    int matricula = 0;
+    QString nome;
+    QDate data;
+    QString equipe;
+    QString categoria;
+    // First entry of a team: its equipe text differs from the previous entry's (the first
+    // entry of the queue starts a team unless its text is empty).
+    bool iniciaEquipe = false;
+};
+
+// One court of the location.
+struct SituacaoQuadra {
+    int codigo = 0;
+    QString descricao;
+    bool ocupada = false;
+    QDateTime ocupacao; // the occupation row's modificacao, when occupied
+};
+
+struct FilaDoLocal {
+    int evento = -1;
+    QList<EntradaDaFila> entradas;
+    // Courts counted by the count statement; the list holds what the court statement read.
+    int quantidadeQuadras = 0;
+    QList<SituacaoQuadra> quadras;
+};
+
+namespace leitorFila {
+
+// The statements, as the board has always sent them.
+QString SqlFila(int evento);
+QString SqlContaQuadras(int evento);
+// The court list: filter "Livres", "Ocupados" or empty (all), free courts first.
+QString SqlQuadras(int evento, const QString &filtro);
+// Thumbnails (or photos where there is none) of several members, one row per stored photo.
+QString SqlMiniaturas(const QList<int> &matriculas);
+
+// Reads the queue on `consulta` (left closed).
+QList<EntradaDaFila> LeEntradas(TFDQueryLegado &consulta, int evento);
+// Reads the court count and the courts on `consulta` (left closed).
+void LeQuadras(TFDQueryLegado &consulta, int evento, FilaDoLocal &fila);
+// The queue and courts of `evento` through the data module's queries for them (q, quni).
+FilaDoLocal Le(TDM &dm, int evento);
+
+// The thumbnails of the members, by member number, decoded no smaller than `tamanho` (a
+// member without a photo, or whose photo cannot be decoded, is absent). One statement on
+// the images database; nothing when there is none.
+QHash<int, QImage> LeMiniaturas(TDM &dm, const QList<int> &matriculas, QSize tamanho);
+
+} // namespace leitorFila
