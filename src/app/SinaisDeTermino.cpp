@@ -19,12 +19,12 @@ extern "C" void aoReceberSinal(int sinal)
     [[maybe_unused]] const ssize_t escrito = ::write(tubo[1], &byte, 1);
 }
 
-} // namespace
-
-void InstalaSinaisDeTermino(QObject *dono)
+void criaTubo(QObject *dono)
 {
-    if (tubo[0] >= 0 || ::pipe2(tubo, O_CLOEXEC | O_NONBLOCK) != 0)
+    if (::pipe2(tubo, O_CLOEXEC | O_NONBLOCK) != 0) {
+        tubo[0] = tubo[1] = -1;
         return;
+    }
     auto *notificador = new QSocketNotifier(tubo[0], QSocketNotifier::Read, dono);
     QObject::connect(notificador, &QSocketNotifier::activated, dono, [] {
         char lido[16];
@@ -34,6 +34,16 @@ void InstalaSinaisDeTermino(QObject *dono)
         // Leaves every running event loop, modal dialogs' included, not just the main one.
         QCoreApplication::exit(0);
     });
+}
+
+} // namespace
+
+void InstalaSinaisDeTermino(QObject *dono)
+{
+    if (tubo[0] < 0)
+        criaTubo(dono);
+    if (tubo[0] < 0)
+        return;
     struct sigaction acao = {};
     acao.sa_handler = aoReceberSinal;
     sigemptyset(&acao.sa_mask);

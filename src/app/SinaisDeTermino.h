@@ -5,5 +5,8 @@
 
 class QObject;
 
-// Installs the handlers; the notifier that watches the pipe belongs to `dono`.
+// Installs the handlers; the notifier that watches the pipe belongs to `dono`. The Firebird
+// client library sets up its own handlers for these signals when it is loaded (they shut its
+// attachments down from another thread, whatever the program is doing with them), so the
+// program installs its handlers again once the library is in, and ends the orderly way alone.
 void InstalaSinaisDeTermino(QObject *dono);

@@ -32,6 +32,7 @@ int main(int argc, char **argv)
         aplicacao::solicitaTermino();
         dm.clausulawhere = QStringLiteral("ERROBD");
     }
+    InstalaSinaisDeTermino(&app);
     if (aplicacao::terminoSolicitado())
         return 1;
 

@@ -62,8 +62,22 @@ TEST_P(ProgramaTest, StartsOnTheClubDatabaseAndKeepsTheBoardOpen)
     // Start-up is over and the board is up: the program waits for the operator.
     QThread::msleep(500);
     EXPECT_EQ(processo.state(), QProcess::Running);
+
+    // SIGTERM ends it the orderly way within 2 s: a normal exit, its attachment gone.
+    q.setCommandtext(QStringLiteral("select count(*) from mon$attachments where mon$attachment_id <> current_connection "
+                                    "and mon$remote_process containing 'FilaEventos'"));
+    q.Open();
+    EXPECT_EQ(q.Fields(0).AsInteger(), 1);
     processo.terminate();
-    processo.waitForFinished(5000);
+    EXPECT_TRUE(processo.waitForFinished(2000));
+    EXPECT_EQ(processo.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(processo.exitCode(), 0);
+    q.Open();
+    EXPECT_EQ(q.Fields(0).AsInteger(), 0);
+    if (processo.state() != QProcess::NotRunning) {
+        processo.kill();
+        processo.waitForFinished(5000);
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Server, ProgramaTest, ::testing::Values(Backend::Server), testing_support::backendParamName);

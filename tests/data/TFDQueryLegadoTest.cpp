@@ -1,3 +1,4 @@
+#include "data/ReservaConsulta.h"
 #include "data/UDMLegadoD7.h"
 #include "fb/Error.h"
 #include "support/DatabaseTest.h"
@@ -137,6 +138,28 @@ TEST_P(TFDQueryLegadoTest, WorksInAnExplicitTransaction)
     check.setCommandtext(QStringLiteral("select count(*) from EVENTOS"));
     check.Open();
     EXPECT_EQ(check.Fields(0).AsInteger(), 3);
+}
+
+TEST_P(TFDQueryLegadoTest, ANestedOperationNeverMovesTheSharedQueryAnOuterOneWalks)
+{
+    TFDQueryLegado compartilhada(&connection);
+    ReservaConsulta externa(compartilhada);
+    ASSERT_FALSE(externa.Propria());
+    externa->setCommandtext(QStringLiteral("select CODIGO from EVENTOS order by CODIGO"));
+    externa->Open();
+    QList<int> lidos;
+    for (; !externa->Eof(); externa->Next()) {
+        lidos << externa->Fields(0).AsInteger();
+        // What a timer run from the message pump in the middle of the walk would do.
+        ReservaConsulta interna(compartilhada);
+        EXPECT_TRUE(interna.Propria());
+        interna->Close();
+        interna->setCommandtext(QStringLiteral("select DESCRICAO from EVENTOS where CODIGO = 3"));
+        interna->Open();
+        EXPECT_EQ(interna->Fields(0).AsString(), QStringLiteral("Local 3"));
+    }
+    EXPECT_EQ(lidos, (QList<int>{1, 2, 3}));
+    EXPECT_TRUE(compartilhada.EmUso);
 }
 
 TEST_P(TFDQueryLegadoTest, SurvivesAReconnection)

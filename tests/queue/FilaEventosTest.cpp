@@ -8,6 +8,7 @@
 #include <QScrollArea>
 #include <QTableWidget>
 
+#include <QTimer>
 #include <gtest/gtest.h>
 
 using testing_support::QuadroDeTeste;
@@ -184,6 +185,40 @@ TEST(FilaEventos, AddingEntriesChecksDuplicatesAndLaysCardsOutSixToARow)
     EXPECT_EQ(t.cartoes().size(), 8);
     EXPECT_TRUE(t.m.dialogos.pedidos.isEmpty());
     EXPECT_EQ(t.clube(QStringLiteral("select count(*) from cadastrados")).rows[0][0].toInt(), 9);
+}
+
+TEST(FilaEventos, OperationsRunFromTheMessagePumpInsideAQueueLoadLeaveOneCardPerEntry)
+{
+    QuadroDeTeste t;
+    QList<int> codigos;
+    for (int i = 1; i <= 3; ++i)
+        codigos << t.entrada(10, 1000 + i, QString::number(i));
+    TFrmFilaEventos &f = t.abre();
+    t.seleciona(10);
+    ASSERT_EQ(t.cartoes().size(), 3);
+
+    // A timer fires while the next load lets messages run: it enters a member (as the face
+    // link does), asks for a reload and reads through the shared queries.
+    bool disparou = false;
+    QTimer::singleShot(0, &f, [&] {
+        disparou = true;
+        f.Inclui_Nome(true, 1004, QStringLiteral("SÓCIO 1004"), QStringLiteral("4"), QStringLiteral("DUPLA"), -1, &f);
+        f.LimpaCartoes(true, &f);
+        f.CarregaQuadras();
+    });
+    f.LimpaCartoes(true, &f);
+    ASSERT_TRUE(disparou);
+
+    const fb::ResultSet fila = t.clube(QStringLiteral("select codigo from cadastrados where evento = 10 and PAGO = 'F' order by codigo"));
+    ASSERT_EQ(fila.rows.size(), 4u);
+    ASSERT_EQ(t.cartoes().size(), 4);
+    EXPECT_EQ(f.ordem, 4);
+    for (int i = 0; i < 4; ++i) {
+        const int codigo = fila.rows[static_cast<size_t>(i)][0].toInt();
+        ASSERT_NE(t.cartao(codigo), nullptr) << codigo;
+        EXPECT_EQ(t.cartao(codigo)->geometry(), QRect(i * 161, 10, 160, 268)) << codigo;
+    }
+    EXPECT_EQ(f.sg1->columnCount(), 2);
 }
 
 TEST(FilaEventos, MarkingAndRemovingCards)
