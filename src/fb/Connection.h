@@ -50,6 +50,9 @@ public:
     isc_db_handle *handle() { return &handle_; }
     // Changes on every attach: statements prepared on an earlier attachment are void.
     quint64 generation() const { return generation_; }
+    // Statements prepared on this connection so far (what benchmarks and tests count).
+    quint64 preparedStatements() const { return prepared_; }
+    void countPrepare() { ++prepared_; }
 
 private:
     void attachOrCreate(const ConnectionParams &params, bool create, int pageSize);
@@ -59,6 +62,7 @@ private:
     Charset charset_ = Charset::Latin1;
     isc_db_handle handle_ = 0;
     quint64 generation_ = 0;
+    quint64 prepared_ = 0;
     std::unique_ptr<Transaction> defaultTransaction_;
 };
 

@@ -96,6 +96,7 @@ void Statement::prepare(const QString &sql)
         out_.reserve(kInitialVars);
         // Length 0: the text is null-terminated, so statements longer than 64 KiB pass too.
         api.dsql_prepare(status, transaction_.handle(), &handle_, 0, text.constData(), SQL_DIALECT_V6, out_.get());
+        connection_.countPrepare();
         check(api, status, "isc_dsql_prepare");
         describeOutput();
         describeInput();
