@@ -38,26 +38,28 @@ void enviaRelatorio(const QString &texto)
     }
 }
 
-// One row of the audit table: a failure (with its error text and the whole program path)
-// or a success (the path cut to 30 characters), on the connection's own transaction so that
-// it stays whatever becomes of the write transaction.
-void gravaLogSistema(fb::Connection &conexao, const QString &caminho, const QString &ip, const QString &instrucao,
+// One row of the audit table: a failure (with its error text and the whole program path) or
+// a success (the path cut to 30 characters). `log` decides the transaction: failures go
+// through the connection's own, so they outlive the rollback of the write; successes go
+// with the write itself, which spares them a transaction each.
+void gravaLogSistema(TFDQueryLegado &log, const QString &caminho, const QString &ip, const QString &instrucao,
                      const std::optional<QString> &erro, const QString &formulario)
 {
-    TFDQueryLegado log(&conexao);
-    if (erro)
+    if (erro) {
         log.setCommandtext(QStringLiteral("insert into log_SISTEMA (transacao, CodUsuario,  Programa, IP, Instrucao, DescricaoErro, "
-                                          "LOG_ERRO, Formulario) values (") +
-                           QStringLiteral("0") + QLatin1Char(',') + QString::number(CodUsuario) + QLatin1Char(',') + SqlAspas(caminho) +
-                           QLatin1Char(',') + SqlAspas(ip) + QLatin1Char(',') + SqlAspas(instrucao) + QLatin1Char(',') +
-                           SqlAspas(*erro) + QLatin1Char(',') + SqlAspas(QStringLiteral("T")) + QLatin1Char(',') +
-                           SqlAspas(formulario) + QLatin1Char(')'));
-    else
+                                          "LOG_ERRO, Formulario) values (0,?,?,?,?,?,'T',?)"));
+    } else {
         log.setCommandtext(QStringLiteral("insert into log_SISTEMA (transacao, CodUsuario,  Programa, IP, Instrucao, LOG_ERRO, Formulario) "
-                                          "values (0 ,") +
-                           QString::number(CodUsuario) + QLatin1Char(',') + SqlAspas(caminho.left(30)) + QLatin1Char(',') +
-                           SqlAspas(ip) + QLatin1Char(',') + SqlAspas(instrucao) + QLatin1Char(',') +
-                           SqlAspas(QStringLiteral("F")) + QLatin1Char(',') + SqlAspas(formulario) + QLatin1Char(')'));
+                                          "values (0 ,?,?,?,?,'F',?)"));
+    }
+    int p = 0;
+    log.Params(p++).AsInteger(CodUsuario);
+    log.Params(p++).AsString(erro ? caminho : caminho.left(30));
+    log.Params(p++).AsString(ip);
+    log.Params(p++).AsString(instrucao);
+    if (erro)
+        log.Params(p++).AsString(*erro);
+    log.Params(p++).AsString(formulario);
     log.ExecSQL();
 }
 
@@ -118,7 +120,8 @@ bool TDM::ExecutaSqlCommit(bool xSQL, bool XCommit, const QString &Formulario, i
             dialogos::Pergunta(dialogos::Tipo::Informacao, QStringLiteral("Erro ao executar SQL\r") + texto, {dialogos::Botao::Ok});
             if (Nivel_Log == 1 || Nivel_Log == 9) {
                 try {
-                    gravaLogSistema(SQLConnection1.Conexao(), caminho, IP_Capturado, instrucao, texto, Formulario);
+                    TFDQueryLegado log(&SQLConnection1.Conexao());
+                    gravaLogSistema(log, caminho, IP_Capturado, instrucao, texto, Formulario);
                 } catch (const std::exception &) {
                     QStringList linhas = SQL.SQL;
                     linhas.append(instrucao);
@@ -136,7 +139,7 @@ bool TDM::ExecutaSqlCommit(bool xSQL, bool XCommit, const QString &Formulario, i
         }
         if (Nivel_Log == 9 && registraSucesso) {
             try {
-                gravaLogSistema(SQLConnection1.Conexao(), caminho, IP_Capturado, instrucao, std::nullopt, Formulario);
+                gravaLogSistema(LogSucesso, caminho, IP_Capturado, instrucao, std::nullopt, Formulario);
             } catch (const std::exception &) {
                 // A success row that cannot be written is not worth stopping for.
             }

@@ -102,8 +102,10 @@ void TDM::LigaConsultas()
     FDTransaction1 = std::make_unique<fb::Transaction>(principal);
     for (TFDQueryLegado *consulta : {&QryPadrao, &q, &q2, &q3, &quni})
         consulta->SetConnection(&principal);
-    SQL.SetConnection(&principal);
-    SQL.SetTransaction(FDTransaction1.get());
+    for (TFDQueryLegado *escrita : {&SQL, &LogSucesso}) {
+        escrita->SetConnection(&principal);
+        escrita->SetTransaction(FDTransaction1.get());
+    }
     ibQryIMG.SetConnection(&SQLConnIMG.Conexao());
     sqlIMG.SetConnection(&SQLConnIMG.Conexao());
 }

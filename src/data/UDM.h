@@ -64,6 +64,8 @@ public:
     TFDQueryLegado QryPadrao;
     TFDQueryLegado q, q2, q3, quni;
     TFDQueryLegado SQL;
+    // Success rows of the audit table, written in the write transaction.
+    TFDQueryLegado LogSucesso;
     TFDQueryLegado ibQryIMG;
     TFDQueryLegado sqlIMG;
     ConfigCache config;

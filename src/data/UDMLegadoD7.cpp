@@ -3,6 +3,8 @@
 #include "fb/Error.h"
 #include "fb/ParameterParser.h"
 
+#include <algorithm>
+
 QString TField::FieldName() const
 {
     return result_->columns.at(static_cast<size_t>(column_)).name;
@@ -73,26 +75,41 @@ TParam &TFDQueryLegado::ParamByName(const QString &name)
     throw fb::Error(QStringLiteral("Parameter '%1' not found").arg(name));
 }
 
+fb::Statement &TFDQueryLegado::preparada(const QString &texto)
+{
+    for (auto it = preparados_.begin(); it != preparados_.end(); ++it) {
+        if (it->texto != texto)
+            continue;
+        if (!it->statement->isPrepared()) { // an earlier attachment's: prepared again below
+            preparados_.erase(it);
+            break;
+        }
+        std::rotate(preparados_.begin(), it, it + 1);
+        return *preparados_.front().statement;
+    }
+    auto statement = std::make_unique<fb::Statement>(*connection_, Transaction());
+    statement->prepare(texto);
+    if (preparados_.size() >= kMaximoPreparadas)
+        preparados_.pop_back();
+    preparados_.insert(preparados_.begin(), Preparada{texto, std::move(statement)});
+    return *preparados_.front().statement;
+}
+
 void TFDQueryLegado::run(bool keepRows)
 {
     Close();
     const QString text = commandtext();
     if (text.trimmed().isEmpty())
         throw fb::Error(QStringLiteral("The query has no statement text"));
-    if (!statement_ || preparedText_ != text || !statement_->isPrepared()) {
-        statement_ = std::make_unique<fb::Statement>(*connection_, Transaction());
-        preparedText_.clear();
-        statement_->prepare(text);
-        preparedText_ = text;
-    }
+    fb::Statement &statement = preparada(text);
     // A named parameter that occurs several times takes the value of its first TParam.
     for (int i = 0; i < ParamCount(); ++i) {
         const TParam &p = params_[static_cast<size_t>(i)];
         const fb::Value value = p.Name().isEmpty() ? p.Value() : ParamByName(p.Name()).Value();
-        statement_->setParameter(i, value);
+        statement.setParameter(i, value);
     }
-    fb::ResultSet result = statement_->execute();
-    rowsAffected_ = statement_->rowsAffected();
+    fb::ResultSet result = statement.execute();
+    rowsAffected_ = statement.rowsAffected();
     if (keepRows) {
         result_ = std::move(result);
         active_ = true;

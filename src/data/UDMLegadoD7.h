@@ -70,10 +70,10 @@ public:
     explicit TFDQueryLegado(fb::Connection *connection, fb::Transaction *transaction = nullptr);
     ~TFDQueryLegado();
 
-    void SetConnection(fb::Connection *connection) { Close(); connection_ = connection; statement_.reset(); }
+    void SetConnection(fb::Connection *connection) { Close(); connection_ = connection; preparados_.clear(); }
     fb::Connection *Connection() const { return connection_; }
     // The transaction statements run in; without one, the connection's default transaction.
-    void SetTransaction(fb::Transaction *transaction) { Close(); transaction_ = transaction; statement_.reset(); }
+    void SetTransaction(fb::Transaction *transaction) { Close(); transaction_ = transaction; preparados_.clear(); }
     fb::Transaction &Transaction() const;
     // The transaction given with SetTransaction (null: the connection's own).
     fb::Transaction *TransacaoExplicita() const { return transaction_; }
@@ -133,8 +133,15 @@ private:
 
     fb::Connection *connection_ = nullptr;
     fb::Transaction *transaction_ = nullptr;
-    std::unique_ptr<fb::Statement> statement_;
-    QString preparedText_;
+    // The statements prepared for the last texts run, most recent first: a group that
+    // alternates between a few texts (a row's update and inserts, say) prepares each once.
+    struct Preparada {
+        QString texto;
+        std::unique_ptr<fb::Statement> statement;
+    };
+    static constexpr size_t kMaximoPreparadas = 8;
+    std::vector<Preparada> preparados_;
+    fb::Statement &preparada(const QString &texto);
     std::vector<TParam> params_;
     fb::ResultSet result_;
     int row_ = 0;

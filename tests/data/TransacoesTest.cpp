@@ -74,13 +74,13 @@ TEST_P(TransacoesTest, LogLevelsDecideTheAuditRows)
     executa(QStringLiteral("insert into EVENTOS (CODIGO) values (2)"), true, 1);
     EXPECT_EQ(logs().rows.size(), 0u);
 
-    // Level 9: three statements, each success row committed before the group's own commit.
+    // Level 9: three statements; their success rows go with the group and land with its commit.
     dm->IniciaTransacao(9);
     for (int i = 3; i <= 5; ++i) {
         dm->SQL.setCommandtext(QStringLiteral("insert into EVENTOS (CODIGO, DESCRICAO) values (%1, 'Olá! Fila')").arg(i));
         EXPECT_TRUE(dm->ExecutaSqlCommit(true, false, QStringLiteral("FrmFilaEventos"), 0));
     }
-    EXPECT_EQ(logs().rows.size(), 3u);
+    EXPECT_EQ(logs().rows.size(), 0u);
     EXPECT_EQ(conta(QStringLiteral("select count(*) from EVENTOS where CODIGO >= 3")), 0);
     EXPECT_TRUE(dm->ExecutaSqlCommit(false, true, QStringLiteral("FrmFilaEventos"), 0));
     EXPECT_EQ(conta(QStringLiteral("select count(*) from EVENTOS where CODIGO >= 3")), 3);
