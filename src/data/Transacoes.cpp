@@ -104,7 +104,8 @@ bool TDM::ExecutaSqlCommit(bool xSQL, bool XCommit, const QString &Formulario, i
     const QString caminho = programa::caminhoCompleto();
 
     if (xSQL) {
-        const QString instrucao = SQL.commandtext();
+        const QString instrucao = InstrucaoDoLog.isEmpty() ? SQL.commandtext() : InstrucaoDoLog;
+        InstrucaoDoLog.clear();
         if (ModoDebug)
             salvaLinhas(QStringLiteral("debugsql.sql"), SQL.SQL);
         static const QRegularExpression selecao(QStringLiteral("^SELECT"));

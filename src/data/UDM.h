@@ -64,6 +64,10 @@ public:
     TFDQueryLegado QryPadrao;
     TFDQueryLegado q, q2, q3, quni;
     TFDQueryLegado SQL;
+    // The text the audit trail and the error path give the statement in `SQL` when it runs
+    // with parameters in place of the values it would otherwise spell out; each
+    // ExecutaSqlCommit that runs a statement uses it once and clears it.
+    QString InstrucaoDoLog;
     // Success rows of the audit table, written in the write transaction.
     TFDQueryLegado LogSucesso;
     TFDQueryLegado ibQryIMG;

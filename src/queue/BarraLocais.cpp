@@ -113,6 +113,60 @@ void TFrmFilaEventos::MostraFila(const FilaDoLocal &fila, const QHash<int, QImag
     MostraQuadras(fila);
 }
 
+void TFrmFilaEventos::AtualizaFila()
+{
+    if (carregando_) {
+        recargaPendente_ = true;
+        return;
+    }
+    carregando_ = true;
+    struct Fim {
+        bool &carregando;
+        ~Fim() { carregando = false; }
+    } fim{carregando_};
+    FilaDoLocal fila;
+    do {
+        recargaPendente_ = false;
+        fila = leitorFila::Le(*DM, evento_selecionado);
+        QCoreApplication::processEvents();
+    } while (recargaPendente_);
+
+    QHash<int, PainelClicavel *> existentes;
+    for (PainelClicavel *cartao : sb->widget()->findChildren<PainelClicavel *>(Qt::FindDirectChildrenOnly))
+        if (cartao->objectName().startsWith(QLatin1String("painel_familia_")))
+            existentes.insert(cartao->Tag, cartao);
+    QList<int> novas;
+    for (const EntradaDaFila &e : fila.entradas)
+        if (!existentes.contains(e.codigo))
+            novas.append(e.matricula);
+    const QHash<int, QImage> miniaturas = leitorFila::LeMiniaturas(*DM, novas, QSize(150, 200));
+
+    ordem = 0;
+    Linha = 0;
+    coluna = -1;
+    CorEquipe = Cor1;
+    QWidget *conteudo = sb->widget();
+    conteudo->setUpdatesEnabled(false);
+    conteudo->resize(CartoesPorLinha * LarguraColuna, 0);
+    for (const EntradaDaFila &e : fila.entradas) {
+        if (e.iniciaEquipe)
+            AlternaCorEquipe();
+        if (PainelClicavel *cartao = existentes.take(e.codigo)) {
+            PosicionaCartao(cartao, this);
+            const QString n = QString::number(e.codigo);
+            if (auto *l = cartao->findChild<QLabel *>(QStringLiteral("etiqueta_") + n))
+                l->setText(n + QLatin1Char('-') + e.nome);
+            if (auto *l = cartao->findChild<QLabel *>(QStringLiteral("etiquetaB_") + n))
+                l->setText(e.categoria + QStringLiteral(" / Partida: ") + e.equipe);
+        } else {
+            AcrescentaCartao(e.matricula, e.nome, e.equipe, e.categoria, e.codigo, miniaturas.value(e.matricula), this);
+        }
+    }
+    qDeleteAll(existentes);
+    conteudo->setUpdatesEnabled(true);
+    MostraQuadras(fila);
+}
+
 QString TFrmFilaEventos::SqlQuadras(int evento, const QString &filtro)
 {
     return leitorFila::SqlQuadras(evento, filtro);

@@ -77,22 +77,15 @@ void TFrmFilaEventos::AcrescentaCartao(int Cota, const QString &Nome, const QStr
                                        const QImage &foto, QWidget *Sender)
 {
     Q_UNUSED(Cota);
-    ++ordem;
-    if (++coluna > CartoesPorLinha - 1) {
-        ++Linha;
-        coluna = 0;
-    }
-
     auto *area = Sender->findChild<QScrollArea *>(QStringLiteral("sb"));
     QWidget *conteudo = area->widget();
     auto *cartao = new PainelClicavel(conteudo);
     cartao->setObjectName(QStringLiteral("painel_familia_") + QString::number(Codigo));
     cartao->Tag = Codigo;
     cartao->setProperty("Tag", Codigo);
-    cartao->setGeometry(coluna * LarguraColuna, Linha * AlturaLinha + 10, 160, 268);
     cartao->setText(QStringLiteral("Informacao"));
     cartao->setFrameStyle(QFrame::Panel | QFrame::Raised);
-    cartao->DefineCor(CorEquipe);
+    PosicionaCartao(cartao, Sender);
 
     auto *imagem = new QLabel(cartao);
     imagem->setObjectName(QStringLiteral("imagem_") + QString::number(Codigo));
@@ -109,11 +102,22 @@ void TFrmFilaEventos::AcrescentaCartao(int Cota, const QString &Nome, const QStr
     if (Sender == this)
         for (QLabel *clicavel : {imagem, primeira, segunda})
             clicavel->installEventFilter(this);
+    cartao->show();
+}
 
+void TFrmFilaEventos::PosicionaCartao(QWidget *cartao, QWidget *Sender)
+{
+    ++ordem;
+    if (++coluna > CartoesPorLinha - 1) {
+        ++Linha;
+        coluna = 0;
+    }
+    cartao->setGeometry(coluna * LarguraColuna, Linha * AlturaLinha + 10, 160, 268);
+    static_cast<PainelClicavel *>(cartao)->DefineCor(CorEquipe);
     // The scroll box grows with its cards.
+    QWidget *conteudo = Sender->findChild<QScrollArea *>(QStringLiteral("sb"))->widget();
     const QSize necessario(CartoesPorLinha * LarguraColuna, (Linha + 1) * AlturaLinha + 10);
     conteudo->resize(conteudo->size().expandedTo(necessario));
-    cartao->show();
 }
 
 void TFrmFilaEventos::Remove_Nome(int Codigo)

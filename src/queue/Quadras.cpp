@@ -39,16 +39,19 @@ const QString kSemQuadra = QStringLiteral("Nenhuma quadra foi selecionada. Nada 
 
 void TFrmFilaEventos::RealizaEntradaClick()
 {
-    ReservaConsulta reserva(DM->quni);
-    TFDQueryLegado &quni = *reserva;
     const QString evento = QString::number(evento_selecionado);
-    quni.Close();
-    quni.setCommandtext(QStringLiteral("select first 1 c2.categoria, c2.equipe, c2.codigo from cadastrados c2  where c2.evento = ") + evento +
-                        QStringLiteral(" and C2.PAGO = 'F'") + QStringLiteral(" ORDER BY sorteio, codigo "));
-    quni.Open();
-    const QString categoria = quni.FieldByName(QStringLiteral("categoria")).AsString();
-    const QString equipe = quni.FieldByName(QStringLiteral("equipe")).AsString();
-    quni.Close();
+    QString categoria;
+    QString equipe;
+    {
+        ReservaConsulta quni(DM->quni);
+        quni->Close();
+        quni->setCommandtext(QStringLiteral("select first 1 c2.categoria, c2.equipe, c2.codigo from cadastrados c2  where c2.evento = ") +
+                             evento + QStringLiteral(" and C2.PAGO = 'F'") + QStringLiteral(" ORDER BY sorteio, codigo "));
+        quni->Open();
+        categoria = quni->FieldByName(QStringLiteral("categoria")).AsString();
+        equipe = quni->FieldByName(QStringLiteral("equipe")).AsString();
+        quni->Close();
+    }
 
     const std::optional<int> quadra = escolheQuadra(
         *this, QStringLiteral("Confirme a quadra para ocupação do tipo: ") + categoria + QStringLiteral(" - Jogo: ") + equipe,
@@ -58,18 +61,24 @@ void TFrmFilaEventos::RealizaEntradaClick()
         dialogos::MostraMensagem(kSemQuadra);
     } else if (quadra) {
         DM->IniciaTransacao(9);
-        quni.setCommandtext(QStringLiteral("select c2.categoria, c2.equipe, c2.codigo, c2.matricula  from cadastrados c2  where c2.evento = ") +
-                            evento + QStringLiteral(" and C2.PAGO = 'F'") + QStringLiteral(" and c2.EQUIPE = ") + SqlAspas(equipe) +
-                            QStringLiteral(" ORDER BY sorteio, codigo "));
-        quni.Open();
         struct Membro { int codigo; int matricula; };
         QList<Membro> membros;
-        for (; !quni.Eof(); quni.Next())
-            membros.append({quni.FieldByName(QStringLiteral("codigo")).AsInteger(), quni.FieldByName(QStringLiteral("matricula")).AsInteger()});
-        quni.Close();
+        {
+            ReservaConsulta quni(DM->quni);
+            quni->setCommandtext(QStringLiteral("select c2.categoria, c2.equipe, c2.codigo, c2.matricula  from cadastrados c2  where c2.evento = ") +
+                                 evento + QStringLiteral(" and C2.PAGO = 'F'") + QStringLiteral(" and c2.EQUIPE = ") + SqlAspas(equipe) +
+                                 QStringLiteral(" ORDER BY sorteio, codigo "));
+            quni->Open();
+            for (; !quni->Eof(); quni->Next())
+                membros.append({quni->FieldByName(QStringLiteral("codigo")).AsInteger(), quni->FieldByName(QStringLiteral("matricula")).AsInteger()});
+            quni->Close();
+        }
         for (const Membro &m : membros) {
-            DM->SQL.setCommandtext(QStringLiteral("update cadastrados c set c.PAGO = 'T' where  c.PAGO = 'F' and codigo = ") +
-                                   QString::number(m.codigo));
+            // Prepared once for the team; the audit trail shows each member's statement.
+            DM->SQL.setCommandtext(QStringLiteral("update cadastrados c set c.PAGO = 'T' where  c.PAGO = 'F' and codigo = ?"));
+            DM->SQL.Params(0).AsInteger(m.codigo);
+            DM->InstrucaoDoLog = QStringLiteral("update cadastrados c set c.PAGO = 'T' where  c.PAGO = 'F' and codigo = ") +
+                                 QString::number(m.codigo);
             DM->ExecutaSqlCommit(true, false, QString(), 0);
 
             DM->SQL.setCommandtext(QStringLiteral("INSERT INTO SRFICHARESERVA (\"DATA\", DATA_INI,  DATA_FIM, HORAINICIO, CONFIRMACAO_INSCRICAO, "
@@ -89,7 +98,7 @@ void TFrmFilaEventos::RealizaEntradaClick()
         }
         DM->ExecutaSqlCommit(false, true, QString(), 0);
     }
-    LimpaCartoes(true, this);
+    AtualizaFila();
 }
 
 void TFrmFilaEventos::RegistraSadadeQuadra1Click()
@@ -109,5 +118,5 @@ void TFrmFilaEventos::RegistraSadadeQuadra1Click()
         DM->SQL.Params(ProximoParametro(0)).AsInteger(*quadra);
         DM->ExecutaSqlCommit(true, true, QString(), 0);
     }
-    LimpaCartoes(true, this);
+    AtualizaFila();
 }

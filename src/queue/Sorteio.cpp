@@ -14,6 +14,12 @@ bool TFrmFilaEventos::JaSorteado(int numero) const
 
 void TFrmFilaEventos::RealizaSorteio1Click()
 {
+    if (SorteiaPosicoes())
+        AtualizaFila();
+}
+
+bool TFrmFilaEventos::SorteiaPosicoes()
+{
     ReservaConsulta reserva(DM->quni);
     TFDQueryLegado &quni = *reserva;
     const QString evento = QString::number(evento_selecionado);
@@ -25,7 +31,7 @@ void TFrmFilaEventos::RealizaSorteio1Click()
     quni.Close();
     if (jaSorteado) {
         dialogos::MostraMensagem(QStringLiteral("Já foi realizado sorteio para estas inscrições"));
-        return;
+        return false;
     }
 
     DM->IniciaTransacao(9);
@@ -58,14 +64,19 @@ void TFrmFilaEventos::RealizaSorteio1Click()
         Sorteados[i] = r;
     }
 
+    // One prepared update for every row; the audit trail still shows each row's statement
+    // with its values.
     DM->IniciaTransacao(9);
+    DM->SQL.setCommandtext(QStringLiteral("update cadastrados set sorteio = ? where Codigo = ?"));
     for (int k = 0; k < n; ++k) {
-        DM->SQL.setCommandtext(QStringLiteral("update cadastrados set sorteio = ") + QString::number(Sorteados[k]) +
-                               QStringLiteral(" where Codigo = ") + QString::number(codigos[k]));
+        DM->SQL.Params(0).AsInteger(Sorteados[k]);
+        DM->SQL.Params(1).AsInteger(codigos[k]);
+        DM->InstrucaoDoLog = QStringLiteral("update cadastrados set sorteio = ") + QString::number(Sorteados[k]) +
+                             QStringLiteral(" where Codigo = ") + QString::number(codigos[k]);
         DM->ExecutaSqlCommit(true, false, NomeFormularioFila, 0);
     }
     DM->ExecutaSqlCommit(false, true, NomeFormularioFila, 0);
-    LimpaCartoes(true, this);
+    return true;
 }
 
 void TFrmFilaEventos::LimpalistadoEvento1Click()

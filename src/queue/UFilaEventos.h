@@ -74,6 +74,8 @@ public:
     // Lays out one card on `Sender` with the given photo (none when it is null).
     void AcrescentaCartao(int Cota, const QString &Nome, const QString &Equipe, const QString &Categoria, int Codigo,
                           const QImage &foto, QWidget *Sender);
+    // Gives a card the next place and the current team colour, and grows the scroll box.
+    void PosicionaCartao(QWidget *cartao, QWidget *Sender);
     void AlternaCorEquipe();
     void MarcaCartao(QObject *Sender);
     void Button1Click(); // "Marca todos"
@@ -84,6 +86,12 @@ public:
     void RealizaEntradaClick();
     void RegistraSadadeQuadra1Click();
     void RealizaSorteio1Click();
+    // The draw's reads and writes; false when the location was drawn already.
+    bool SorteiaPosicoes();
+    // After an operation on the board's queue: the queue read again and the cards brought in
+    // line with it (the ones that stay are moved and recoloured, new ones added with their
+    // thumbnails, the ones gone freed), which shows what a full reload shows.
+    void AtualizaFila();
     void LimpalistadoEvento1Click();
     bool JaSorteado(int numero) const;
 

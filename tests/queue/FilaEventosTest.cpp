@@ -21,6 +21,33 @@ QString texto(QWidget *pai, const QString &nome)
     return l ? l->text() : QStringLiteral("<none>");
 }
 
+// What the board shows of its cards: for each card in place order, its code, place, colour,
+// texts and picture size; and the scroll box's size and the card counter.
+QStringList vistaDosCartoes(QuadroDeTeste &t)
+{
+    QList<PainelClicavel *> cartoes = t.cartoes();
+    std::sort(cartoes.begin(), cartoes.end(), [](PainelClicavel *a, PainelClicavel *b) {
+        return std::pair(a->y(), a->x()) < std::pair(b->y(), b->x());
+    });
+    QStringList vista;
+    for (PainelClicavel *c : cartoes) {
+        const QString n = QString::number(c->Tag);
+        const QPixmap foto = c->findChild<QLabel *>(QStringLiteral("imagem_") + n)->pixmap();
+        vista << QStringLiteral("%1 %2,%3 %4 [%5] [%6] %7x%8")
+                     .arg(n)
+                     .arg(c->x())
+                     .arg(c->y())
+                     .arg(c->Cor().name(), texto(c, QStringLiteral("etiqueta_") + n), texto(c, QStringLiteral("etiquetaB_") + n))
+                     .arg(foto.width())
+                     .arg(foto.height());
+    }
+    vista << QStringLiteral("sb %1x%2 ordem %3")
+                 .arg(t.quadro->sb->widget()->width())
+                 .arg(t.quadro->sb->widget()->height())
+                 .arg(t.quadro->ordem);
+    return vista;
+}
+
 } // namespace
 
 TEST(FilaEventos, LocationBarShowsTheActiveLocations)
@@ -396,6 +423,32 @@ TEST(FilaEventos, TheDrawGivesEveryEntryADistinctPositionOnce)
     const int novo = t.entrada(10, 1011, QStringLiteral("11"));
     f.LimpaCartoes(true, &f);
     EXPECT_EQ(t.cartao(novo)->geometry().left(), 0);
+}
+
+TEST(FilaEventos, AfterTheDrawAndCourtEntryTheCardsAreWhatAFullReloadShows)
+{
+    QuadroDeTeste t;
+    for (int i = 1; i <= 9; ++i)
+        t.entrada(10, 1000 + i, QString::number((i + 1) / 2), i % 3 ? QStringLiteral("DUPLA") : QStringLiteral("Individual"));
+    TFrmFilaEventos &f = t.abre();
+    t.seleciona(10);
+    f.Button1Click(); // marks are not kept by a reload
+    // Another station changes the queue meanwhile: one entry more, one less.
+    t.entrada(10, 1015, QStringLiteral("15"));
+    t.executaClube({"delete from cadastrados where matricula = 1004"});
+
+    f.RealizaSorteio1Click();
+    const QStringList depoisDoSorteio = vistaDosCartoes(t);
+    f.LimpaCartoes(true, &f);
+    EXPECT_EQ(depoisDoSorteio, vistaDosCartoes(t));
+
+    RespostaQuadra r;
+    r.instala(101);
+    f.RealizaEntradaClick();
+    const QStringList depoisDaEntrada = vistaDosCartoes(t);
+    f.LimpaCartoes(true, &f);
+    EXPECT_EQ(depoisDaEntrada, vistaDosCartoes(t));
+    EXPECT_LT(t.cartoes().size(), 9);
 }
 
 TEST(FilaEventos, TheDrawCoversRowsAddedByAnotherStationMeanwhile)
