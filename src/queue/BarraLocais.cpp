@@ -102,14 +102,15 @@ void TFrmFilaEventos::CarregaFila()
 void TFrmFilaEventos::MostraFila(const FilaDoLocal &fila, const QHash<int, QImage> &miniaturas)
 {
     QWidget *conteudo = sb->widget();
-    // The cards are drawn once, when all of them are in place.
-    conteudo->setUpdatesEnabled(false);
+    // The cards are laid out in a hidden box and drawn once, when all of them are in place.
+    const bool visivel = conteudo->isVisible();
+    conteudo->hide();
     for (const EntradaDaFila &e : fila.entradas) {
         if (e.iniciaEquipe)
             AlternaCorEquipe();
         AcrescentaCartao(e.matricula, e.nome, e.equipe, e.categoria, e.codigo, miniaturas.value(e.matricula), this);
     }
-    conteudo->setUpdatesEnabled(true);
+    conteudo->setVisible(visivel);
     MostraQuadras(fila);
 }
 
@@ -146,7 +147,8 @@ void TFrmFilaEventos::AtualizaFila()
     coluna = -1;
     CorEquipe = Cor1;
     QWidget *conteudo = sb->widget();
-    conteudo->setUpdatesEnabled(false);
+    const bool visivel = conteudo->isVisible();
+    conteudo->hide();
     conteudo->resize(CartoesPorLinha * LarguraColuna, 0);
     for (const EntradaDaFila &e : fila.entradas) {
         if (e.iniciaEquipe)
@@ -163,7 +165,7 @@ void TFrmFilaEventos::AtualizaFila()
         }
     }
     qDeleteAll(existentes);
-    conteudo->setUpdatesEnabled(true);
+    conteudo->setVisible(visivel);
     MostraQuadras(fila);
 }
 

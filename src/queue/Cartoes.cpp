@@ -8,6 +8,7 @@
 #include "common/LiteraisSql.h"
 #include "data/ReservaConsulta.h"
 #include "data/UDM.h"
+#include "queue/FotoCartao.h"
 
 #include <QScrollArea>
 
@@ -21,14 +22,26 @@ QLabel *etiqueta(QWidget *cartao, const QString &nome, int codigo, const QRect &
     l->setGeometry(lugar);
     l->setWordWrap(true);
     l->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-    l->setFont(Fonte("Arial", 11));
-    QPalette p = l->palette();
-    p.setColor(QPalette::WindowText, cores::clNavy);
-    l->setPalette(p);
+    // One font object for every label: the labels share its data instead of each keeping a copy.
+    static const QFont fonte = Fonte("Arial", 11);
+    l->setFont(fonte);
+    // The board's text is navy already; only a form of another colour needs its own palette.
+    if (l->palette().color(QPalette::WindowText) != cores::clNavy) {
+        QPalette p = l->palette();
+        p.setColor(QPalette::WindowText, cores::clNavy);
+        l->setPalette(p);
+    }
     return l;
 }
 
 } // namespace
+
+QWidget *TFrmFilaEventos::caixaDosCartoes(QWidget *form) const
+{
+    // The board's own box is known; another form's is looked up by name (a search through
+    // the board's thousands of card widgets would cost more than the card itself).
+    return (form == this ? sb : form->findChild<QScrollArea *>(QStringLiteral("sb")))->widget();
+}
 
 void TFrmFilaEventos::AlternaCorEquipe()
 {
@@ -77,8 +90,11 @@ void TFrmFilaEventos::AcrescentaCartao(int Cota, const QString &Nome, const QStr
                                        const QImage &foto, QWidget *Sender)
 {
     Q_UNUSED(Cota);
-    auto *area = Sender->findChild<QScrollArea *>(QStringLiteral("sb"));
-    QWidget *conteudo = area->widget();
+    QWidget *conteudo = caixaDosCartoes(Sender);
+    if (Sender == this && !guardados_.isEmpty()) {
+        reutilizaCartao(guardados_.takeLast(), Nome, Equipe, Categoria, Codigo, foto);
+        return;
+    }
     auto *cartao = new PainelClicavel(conteudo);
     cartao->setObjectName(QStringLiteral("painel_familia_") + QString::number(Codigo));
     cartao->Tag = Codigo;
@@ -87,21 +103,46 @@ void TFrmFilaEventos::AcrescentaCartao(int Cota, const QString &Nome, const QStr
     cartao->setFrameStyle(QFrame::Panel | QFrame::Raised);
     PosicionaCartao(cartao, Sender);
 
-    auto *imagem = new QLabel(cartao);
+    auto *imagem = new FotoCartao(cartao);
     imagem->setObjectName(QStringLiteral("imagem_") + QString::number(Codigo));
     imagem->setProperty("Tag", Codigo);
     imagem->setGeometry(4, 6, 150, 200);
-    imagem->setScaledContents(true);
-    if (!foto.isNull())
-        imagem->setPixmap(QPixmap::fromImage(foto));
+    imagem->DefineFoto(foto);
 
     QLabel *primeira = etiqueta(cartao, QStringLiteral("etiqueta_"), Codigo, QRect(1, 213, 158, 34),
                                 QString::number(Codigo) + QLatin1Char('-') + Nome);
     QLabel *segunda = etiqueta(cartao, QStringLiteral("etiquetaB_"), Codigo, QRect(1, 250, 158, 17),
                                Categoria + QStringLiteral(" / Partida: ") + Equipe);
     if (Sender == this)
-        for (QLabel *clicavel : {imagem, primeira, segunda})
+        for (QLabel *clicavel : {static_cast<QLabel *>(imagem), primeira, segunda})
             clicavel->installEventFilter(this);
+    // While a whole queue is laid out its box is hidden, and the cards appear with it.
+    if (conteudo->isVisible())
+        cartao->show();
+}
+
+// A card of the board put away by LimpaCartoes, given a new entry. Its widgets are kept
+// in creation order: picture, first label, second label.
+void TFrmFilaEventos::reutilizaCartao(PainelClicavel *cartao, const QString &Nome, const QString &Equipe, const QString &Categoria,
+                                      int Codigo, const QImage &foto)
+{
+    const QString n = QString::number(Codigo);
+    cartao->setObjectName(QStringLiteral("painel_familia_") + n);
+    cartao->Tag = Codigo;
+    cartao->setProperty("Tag", Codigo);
+    PosicionaCartao(cartao, this);
+    const QObjectList &partes = cartao->children();
+    auto *imagem = static_cast<FotoCartao *>(partes.at(0));
+    auto *primeira = static_cast<QLabel *>(partes.at(1));
+    auto *segunda = static_cast<QLabel *>(partes.at(2));
+    imagem->setObjectName(QStringLiteral("imagem_") + n);
+    imagem->DefineFoto(foto);
+    primeira->setObjectName(QStringLiteral("etiqueta_") + n);
+    primeira->setText(n + QLatin1Char('-') + Nome);
+    segunda->setObjectName(QStringLiteral("etiquetaB_") + n);
+    segunda->setText(Categoria + QStringLiteral(" / Partida: ") + Equipe);
+    for (QObject *parte : partes)
+        parte->setProperty("Tag", Codigo);
     cartao->show();
 }
 
@@ -115,7 +156,7 @@ void TFrmFilaEventos::PosicionaCartao(QWidget *cartao, QWidget *Sender)
     cartao->setGeometry(coluna * LarguraColuna, Linha * AlturaLinha + 10, 160, 268);
     static_cast<PainelClicavel *>(cartao)->DefineCor(CorEquipe);
     // The scroll box grows with its cards.
-    QWidget *conteudo = Sender->findChild<QScrollArea *>(QStringLiteral("sb"))->widget();
+    QWidget *conteudo = caixaDosCartoes(Sender);
     const QSize necessario(CartoesPorLinha * LarguraColuna, (Linha + 1) * AlturaLinha + 10);
     conteudo->resize(conteudo->size().expandedTo(necessario));
 }
@@ -139,13 +180,38 @@ void TFrmFilaEventos::LimpaCartoes(bool recarrega, QWidget *form)
     Linha = 0;
     coluna = -1;
     CorEquipe = Cor1;
+    // Cards live in the form's "sb" box; without one, anywhere in the form.
+    auto *area = form == this ? sb : form->findChild<QScrollArea *>(QStringLiteral("sb"));
     QList<QWidget *> cartoes;
-    for (QWidget *w : form->findChildren<QWidget *>())
+    const QList<QWidget *> candidatos = area ? area->widget()->findChildren<QWidget *>(Qt::FindDirectChildrenOnly)
+                                             : form->findChildren<QWidget *>();
+    for (QWidget *w : candidatos)
         if (w->objectName().contains(QLatin1String("painel_familia")))
             cartoes.prepend(w);
-    qDeleteAll(cartoes);
-    if (auto *area = form->findChild<QScrollArea *>(QStringLiteral("sb")))
+    // Freed out of sight: a visible box would be asked to repaint for every card.
+    const bool visivel = area && area->widget()->isVisible();
+    if (area)
+        area->widget()->hide();
+    if (form == this) {
+        // The board's cards are put away, nameless and hidden, for the next load to reuse:
+        // building and freeing hundreds of widgets is most of what a reload would cost.
+        for (QWidget *w : cartoes) {
+            auto *cartao = static_cast<PainelClicavel *>(w);
+            cartao->hide();
+            cartao->setObjectName(QString());
+            cartao->Tag = 0;
+            for (QObject *parte : cartao->children())
+                parte->setObjectName(QString());
+            static_cast<FotoCartao *>(cartao->children().at(0))->DefineFoto(QImage());
+            guardados_.append(cartao);
+        }
+    } else {
+        qDeleteAll(cartoes);
+    }
+    if (area) {
         area->widget()->resize(CartoesPorLinha * LarguraColuna, 0);
+        area->widget()->setVisible(visivel);
+    }
     if (recarrega)
         CarregaFila();
 }

@@ -3,6 +3,7 @@
 #include "data/FotosPessoa.h"
 #include "data/ReservaConsulta.h"
 #include "data/UDM.h"
+#include "queue/FotoCartao.h"
 
 #include <QSet>
 
@@ -135,7 +136,7 @@ QHash<int, QImage> LeMiniaturas(TDM &dm, const QList<int> &matriculas, QSize tam
                 continue;
             if (std::optional<ImagemJpeg> foto =
                     FotoComoJpeg(consulta.Fields(1).AsBytes(), consulta.Fields(2).AsString().toLower(), tamanho))
-                miniaturas.insert(codigo, std::move(foto->imagem));
+                miniaturas.insert(codigo, FotoCartao::Compacta(foto->imagem));
         }
         consulta.Close();
     }

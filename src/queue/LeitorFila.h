@@ -61,8 +61,9 @@ void LeQuadras(TFDQueryLegado &consulta, int evento, FilaDoLocal &fila);
 // The queue and courts of `evento` through the data module's queries for them (q, quni).
 FilaDoLocal Le(TDM &dm, int evento);
 
-// The thumbnails of the members, by member number, decoded no smaller than `tamanho` (a
-// member without a photo, or whose photo cannot be decoded, is absent). One statement on
+// The thumbnails of the members, by member number, decoded no smaller than `tamanho` and
+// kept the way a card keeps them (a member without a photo, or whose photo cannot be
+// decoded, is absent). One statement on
 // the images database; nothing when there is none.
 QHash<int, QImage> LeMiniaturas(TDM &dm, const QList<int> &matriculas, QSize tamanho);
 

@@ -76,6 +76,10 @@ public:
                           const QImage &foto, QWidget *Sender);
     // Gives a card the next place and the current team colour, and grows the scroll box.
     void PosicionaCartao(QWidget *cartao, QWidget *Sender);
+    void reutilizaCartao(PainelClicavel *cartao, const QString &Nome, const QString &Equipe, const QString &Categoria, int Codigo,
+                         const QImage &foto);
+    // The widget inside the form's "sb" scroll box that holds its cards.
+    QWidget *caixaDosCartoes(QWidget *form) const;
     void AlternaCorEquipe();
     void MarcaCartao(QObject *Sender);
     void Button1Click(); // "Marca todos"
@@ -142,6 +146,8 @@ private:
     QStringList argumentos_;
     // A reload of the board is under way; another one was asked for meanwhile.
     bool carregando_ = false;
+    // Cards put away by LimpaCartoes, for the next load to reuse.
+    QList<PainelClicavel *> guardados_;
     bool recargaPendente_ = false;
 };
 

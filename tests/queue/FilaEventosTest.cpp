@@ -1,6 +1,7 @@
 // The queue board against a real club database: locations, cards, courts, draw, clearing.
 
 #include "common/ui/Cores.h"
+#include "queue/FotoCartao.h"
 #include "queue/USelecionaCOMBO.h"
 #include "support/QuadroDeTeste.h"
 
@@ -32,7 +33,7 @@ QStringList vistaDosCartoes(QuadroDeTeste &t)
     QStringList vista;
     for (PainelClicavel *c : cartoes) {
         const QString n = QString::number(c->Tag);
-        const QPixmap foto = c->findChild<QLabel *>(QStringLiteral("imagem_") + n)->pixmap();
+        const QImage foto = c->findChild<FotoCartao *>(QStringLiteral("imagem_") + n)->Foto();
         vista << QStringLiteral("%1 %2,%3 %4 [%5] [%6] %7x%8")
                      .arg(n)
                      .arg(c->x())
@@ -149,13 +150,16 @@ TEST(FilaEventos, ChoosingALocationShowsItsQueueAndCourts)
     }
     EXPECT_EQ(texto(t.cartao(a1), QStringLiteral("etiqueta_%1").arg(a1)), QStringLiteral("%1-SÓCIO 1001").arg(a1));
     // Photos: the thumbnail when there is one, else the full photo; none for a member without.
-    const QImage foto1 = t.cartao(a1)->findChild<QLabel *>(QStringLiteral("imagem_%1").arg(a1))->pixmap().toImage();
-    const QImage foto2 = t.cartao(a2)->findChild<QLabel *>(QStringLiteral("imagem_%1").arg(a2))->pixmap().toImage();
+    const QImage foto1 = t.cartao(a1)->findChild<FotoCartao *>(QStringLiteral("imagem_%1").arg(a1))->Foto();
+    const QImage foto2 = t.cartao(a2)->findChild<FotoCartao *>(QStringLiteral("imagem_%1").arg(a2))->Foto();
     ASSERT_FALSE(foto1.isNull());
     ASSERT_FALSE(foto2.isNull());
     EXPECT_GT(QColor(foto1.pixel(10, 10)).red(), 200);
     EXPECT_GT(QColor(foto2.pixel(10, 10)).green(), 200);
-    EXPECT_TRUE(t.cartao(b1)->findChild<QLabel *>(QStringLiteral("imagem_%1").arg(b1))->pixmap().isNull());
+    EXPECT_TRUE(t.cartao(b1)->findChild<FotoCartao *>(QStringLiteral("imagem_%1").arg(b1))->Foto().isNull());
+    // What the operator sees: the picture box painted with the photo.
+    const QImage pintada = t.cartao(a2)->findChild<FotoCartao *>(QStringLiteral("imagem_%1").arg(a2))->grab().toImage();
+    EXPECT_GT(QColor(pintada.pixel(75, 100)).green(), 200);
 
     // The court grid: free courts first, the one in use today with its time; a court in
     // reform (no capacity) is left out; yesterday's occupation does not count.

@@ -1,0 +1,347 @@
+// The board's operations against their floors, on a demo club, in one run:
+// - loading a queue of 60 and of 500 entries with photos (floor: the queue statement, the
+//   court statements, one thumbnail statement and the decodes at card size, no widgets),
+//   and the peak memory the loaded board takes per card;
+// - the draw of 200 entries (floor: the same reads, the reset in its own transaction, one
+//   prepared update and one prepared audit insert per entry in one transaction, then the
+//   cards moved to their new places);
+// - court entry of a team of four (floor: the same reads, the three prepared statements and
+//   the audit rows per member in one transaction, then the team's cards removed and the
+//   others moved).
+
+#include "Pares.h"
+
+#include "common/Implantacao.h"
+#include "common/JpegCodec.h"
+#include "common/Programa.h"
+#include "common/ui/Aplicacao.h"
+#include "common/ui/Cores.h"
+#include "common/ui/Dialogos.h"
+#include "data/UDM.h"
+#include "db/demo/DemoBuilder.h"
+#include "queue/ComboBoxPlus.h"
+#include "queue/LeitorFila.h"
+#include "queue/UFilaEventos.h"
+#include "queue/USelecionaCOMBO.h"
+
+#include <QApplication>
+#include <QFile>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QTemporaryDir>
+#include <algorithm>
+#include <cstdio>
+#include <malloc.h>
+#include <numeric>
+#include <random>
+
+namespace {
+
+TDM *dm = nullptr;
+TFrmFilaEventos *quadro = nullptr;
+
+void executa(const QString &sql)
+{
+    fb::Transaction t(dm->SQLConnection1.Conexao());
+    t.start();
+    TFDQueryLegado q(&dm->SQLConnection1.Conexao(), &t);
+    q.setCommandtext(sql);
+    q.ExecSQL();
+    t.commit();
+}
+
+// `n` waiting entries in location `evento`, teams of four, not drawn.
+void montaFila(int evento, int n)
+{
+    executa(QStringLiteral("delete from cadastrados where evento = %1").arg(evento));
+    executa(QStringLiteral("insert into cadastrados (Evento, Matricula, Nome, Data, sorteio, Equipe, Categoria, PAGO) "
+                           "select first %2 %1, numerodacota, nomedotitular, current_date, 0, "
+                           "cast(%1 * 1000 + numerodacota / 4 as varchar(10)), 'DUPLA', 'F' from ass001 order by numerodacota")
+                .arg(evento)
+                .arg(n));
+}
+
+void mostra(int evento)
+{
+    quadro->evento_selecionado = evento;
+    quadro->LimpaCartoes(true, quadro);
+    quadro->repaint();
+}
+
+long kbDoProcesso(const char *campo)
+{
+    QFile status(QStringLiteral("/proc/self/status"));
+    status.open(QIODevice::ReadOnly);
+    for (const QByteArray &linha : status.readAll().split('\n'))
+        if (linha.startsWith(campo))
+            return linha.mid(static_cast<int>(qstrlen(campo))).trimmed().split(' ').first().toLong();
+    return 0;
+}
+
+// The queue statement, the court statements, one statement for every thumbnail and their
+// decodes at card size: what any screen of this queue must do before drawing.
+struct PisoCarga {
+    TFDQueryLegado fila{&dm->SQLConnection1.Conexao()};
+    TFDQueryLegado quadras{&dm->SQLConnection1.Conexao()};
+    void operator()(int evento)
+    {
+        fila.setCommandtext(leitorFila::SqlFila(evento));
+        fila.Open();
+        QList<int> matriculas;
+        for (; !fila.Eof(); fila.Next())
+            matriculas.append(fila.Fields(0).AsInteger());
+        quadras.setCommandtext(leitorFila::SqlContaQuadras(evento));
+        quadras.Open();
+        quadras.setCommandtext(leitorFila::SqlQuadras(evento, QString()));
+        quadras.Open();
+        dm->SQLConnIMG.Open();
+        TFDQueryLegado fotos(&dm->SQLConnIMG.Conexao());
+        fotos.setCommandtext(leitorFila::SqlMiniaturas(matriculas));
+        fotos.Open();
+        for (; !fotos.Eof(); fotos.Next()) {
+            const QImage imagem = jpeg::decode(fotos.Fields(1).AsBytes(), QSize(150, 200));
+            if (imagem.isNull())
+                std::abort();
+        }
+    }
+};
+
+void cargaDaFila(int evento, int n, double meta)
+{
+    montaFila(evento, n);
+    PisoCarga piso;
+    const ResultadoPares r = emPares(
+        n > 100 ? 9 : 21, [] {}, [&] { mostra(evento); }, [&] { piso(evento); });
+    char nome[64];
+    std::snprintf(nome, sizeof nome, "queue load, %d entries", n);
+    relata(nome, r, meta);
+}
+
+void memoriaPorCartao(int evento, int n)
+{
+    montaFila(evento, n);
+    quadro->evento_selecionado = evento;
+    quadro->LimpaCartoes(false, quadro);
+    quadro->repaint();
+    // Peak resident memory from here on (the kernel's high-water mark is reset).
+    QFile limpa(QStringLiteral("/proc/self/clear_refs"));
+    if (limpa.open(QIODevice::WriteOnly))
+        limpa.write("5");
+    limpa.close();
+    malloc_trim(0);
+    const long antes = kbDoProcesso("VmRSS:");
+    mostra(evento);
+    const long pico = kbDoProcesso("VmHWM:");
+    std::printf("%-38s %ld kB over %d cards: %.1f kB per card  (goal <= 60: %s)\n", "peak memory of a loaded board", pico - antes,
+                quadro->ordem, double(pico - antes) / quadro->ordem, double(pico - antes) / quadro->ordem <= 60 ? "met" : "NOT met");
+}
+
+// Moves the board's cards to the order just read, with their team colours: the cheapest
+// redraw of a queue whose cards are all there already. Cards whose entry left are freed.
+void reposicionaCartoes(TFDQueryLegado &fila, int evento)
+{
+    fila.setCommandtext(leitorFila::SqlFila(evento));
+    fila.Open();
+    QHash<int, PainelClicavel *> cartoes;
+    for (PainelClicavel *c : quadro->sb->widget()->findChildren<PainelClicavel *>(Qt::FindDirectChildrenOnly))
+        cartoes.insert(c->Tag, c);
+    QWidget *conteudo = quadro->sb->widget();
+    conteudo->setUpdatesEnabled(false);
+    QString equipe;
+    QColor cor = cores::clBtnFace;
+    int i = 0;
+    for (; !fila.Eof(); fila.Next(), ++i) {
+        PainelClicavel *c = cartoes.take(fila.Fields(3).AsInteger());
+        if (fila.Fields(4).AsString() != equipe) {
+            equipe = fila.Fields(4).AsString();
+            cor = cor == cores::clBtnFace ? cores::clHighlight : cores::clBtnFace;
+        }
+        c->setGeometry((i % 6) * 161, (i / 6) * 287 + 10, 160, 268);
+        c->DefineCor(cor);
+    }
+    qDeleteAll(cartoes);
+    conteudo->setUpdatesEnabled(true);
+    quadro->repaint();
+}
+
+void sorteio(int evento, int n, double meta)
+{
+    montaFila(evento, n);
+    fb::Connection &clube = dm->SQLConnection1.Conexao();
+    TFDQueryLegado verifica(&clube), contagem(&clube), codigos(&clube), fila(&clube);
+    fb::Transaction escrita(clube);
+    TFDQueryLegado zera(&clube, &escrita), numera(&clube, &escrita), log(&clube, &escrita);
+    std::mt19937 aleatorio(7);
+    const QString e = QString::number(evento);
+    const ResultadoPares r = emPares(
+        15,
+        [&] {
+            executa(QStringLiteral("update cadastrados set sorteio = 0 where evento = ") + e);
+            mostra(evento);
+        },
+        [&] {
+            quadro->RealizaSorteio1Click();
+            quadro->repaint();
+        },
+        [&] {
+            verifica.setCommandtext(QStringLiteral("select first 1 1 from cadastrados where evento = ") + e +
+                                    QStringLiteral(" and coalesce(sorteio, 0) > 0 "));
+            verifica.Open();
+            escrita.start();
+            zera.setCommandtext(QStringLiteral("update cadastrados set sorteio = '0' where evento  = ") + e);
+            zera.ExecSQL();
+            escrita.commit();
+            contagem.setCommandtext(QStringLiteral("select count(*) from cadastrados where evento  = ") + e);
+            contagem.Open();
+            codigos.setCommandtext(QStringLiteral("select Codigo from cadastrados where evento  = ") + e);
+            codigos.Open();
+            std::vector<int> posicoes(static_cast<size_t>(codigos.RecordCount()));
+            std::iota(posicoes.begin(), posicoes.end(), 1);
+            std::shuffle(posicoes.begin(), posicoes.end(), aleatorio);
+            escrita.start();
+            numera.setCommandtext(QStringLiteral("update cadastrados set sorteio = ? where Codigo = ?"));
+            log.setCommandtext(QStringLiteral("insert into log_SISTEMA (transacao, CodUsuario,  Programa, IP, Instrucao, LOG_ERRO, "
+                                              "Formulario) values (0 ,?,?,?,?,'F',?)"));
+            for (size_t k = 0; !codigos.Eof(); codigos.Next(), ++k) {
+                numera.Params(0).AsInteger(posicoes[k]);
+                numera.Params(1).AsInteger(codigos.Fields(0).AsInteger());
+                numera.ExecSQL();
+                log.Params(0).AsInteger(0);
+                log.Params(1).AsString(programa::caminhoCompleto().left(30));
+                log.Params(2).AsString(dm->IP_Capturado);
+                log.Params(3).AsString(QStringLiteral("update cadastrados set sorteio = ") + QString::number(posicoes[k]) +
+                                       QStringLiteral(" where Codigo = ") + codigos.Fields(0).AsString());
+                log.Params(4).AsString(NomeFormularioFila);
+                log.ExecSQL();
+            }
+            escrita.commit();
+            reposicionaCartoes(fila, evento);
+        });
+    char nome[64];
+    std::snprintf(nome, sizeof nome, "draw of %d entries", n);
+    relata(nome, r, meta);
+}
+
+void entradaNaQuadra(int evento, double meta)
+{
+    montaFila(evento, 40);
+    fb::Connection &clube = dm->SQLConnection1.Conexao();
+    TFDQueryLegado cabeca(&clube), livres(&clube), membros(&clube), fila(&clube);
+    fb::Transaction escrita(clube);
+    TFDQueryLegado paga(&clube, &escrita), ficha(&clube, &escrita), ocupa(&clube, &escrita), log(&clube, &escrita);
+    const QString e = QString::number(evento);
+    dialogos::instalaExecutorModal([](QDialog *d) {
+        auto *f = static_cast<TFrmSelecionaCOMBO *>(d);
+        f->cbItem->Posiciona(f->cbItem->Codigos.value(0));
+        f->BitBtn1->click();
+        return f->result();
+    });
+    auto registra = [&](const QString &instrucao) {
+        log.Params(0).AsInteger(0);
+        log.Params(1).AsString(programa::caminhoCompleto().left(30));
+        log.Params(2).AsString(dm->IP_Capturado);
+        log.Params(3).AsString(instrucao);
+        log.Params(4).AsString(QString());
+        log.ExecSQL();
+    };
+    const ResultadoPares r = emPares(
+        21,
+        [&] {
+            executa(QStringLiteral("update SRRESERVAS set tiporeserva = 9 where tiporeserva = 1"));
+            executa(QStringLiteral("update cadastrados set PAGO = 'F' where evento = ") + e);
+            mostra(evento);
+        },
+        [&] {
+            quadro->RealizaEntradaClick();
+            quadro->repaint();
+        },
+        [&] {
+            cabeca.setCommandtext(QStringLiteral("select first 1 c2.categoria, c2.equipe, c2.codigo from cadastrados c2  where c2.evento = ") +
+                                  e + QStringLiteral(" and C2.PAGO = 'F' ORDER BY sorteio, codigo "));
+            cabeca.Open();
+            const QString equipe = cabeca.Fields(1).AsString();
+            livres.setCommandtext(leitorFila::SqlQuadras(evento, QStringLiteral("Livres")));
+            livres.Open();
+            const int quadra = livres.Fields(0).AsInteger();
+            membros.setCommandtext(QStringLiteral("select c2.categoria, c2.equipe, c2.codigo, c2.matricula  from cadastrados c2  where c2.evento = ") +
+                                   e + QStringLiteral(" and C2.PAGO = 'F' and c2.EQUIPE = '") + equipe +
+                                   QStringLiteral("' ORDER BY sorteio, codigo "));
+            membros.Open();
+            escrita.start();
+            paga.setCommandtext(QStringLiteral("update cadastrados c set c.PAGO = 'T' where  c.PAGO = 'F' and codigo = ?"));
+            ficha.setCommandtext(QStringLiteral("INSERT INTO SRFICHARESERVA (\"DATA\", DATA_INI,  DATA_FIM, HORAINICIO, CONFIRMACAO_INSCRICAO, "
+                                                "ENTRADA, COTA, ACOM1, CODUSUARIO, TIPO  ) VALUES (current_date,current_date,current_date, "
+                                                "current_timestamp,current_timestamp,current_timestamp, ?,?,?,?)"));
+            ocupa.setCommandtext(QStringLiteral("INSERT INTO SRRESERVAS (CODACOMODACAO, COTA,  TIPOOCUPACAO, \"DATA\", TIPORESERVA, FICHA)  "
+                                                "values (?,?,?, current_date, 1, 0) "));
+            log.setCommandtext(QStringLiteral("insert into log_SISTEMA (transacao, CodUsuario,  Programa, IP, Instrucao, LOG_ERRO, "
+                                              "Formulario) values (0 ,?,?,?,?,'F',?)"));
+            for (; !membros.Eof(); membros.Next()) {
+                const int codigo = membros.Fields(2).AsInteger();
+                const int matricula = membros.Fields(3).AsInteger();
+                paga.Params(0).AsInteger(codigo);
+                paga.ExecSQL();
+                registra(QStringLiteral("update cadastrados c set c.PAGO = 'T' where  c.PAGO = 'F' and codigo = ") + QString::number(codigo));
+                ficha.Params(0).AsInteger(matricula);
+                ficha.Params(1).AsInteger(quadra);
+                ficha.Params(2).AsInteger(0);
+                ficha.ExecSQL();
+                registra(ficha.commandtext());
+                ocupa.Params(0).AsInteger(quadra);
+                ocupa.Params(1).AsInteger(matricula);
+                ocupa.Params(2).AsString(QStringLiteral("%1").arg(codigo, 6, 10, QLatin1Char('0')).mid(2, 3));
+                ocupa.ExecSQL();
+                registra(ocupa.commandtext());
+            }
+            escrita.commit();
+            reposicionaCartoes(fila, evento);
+            TFDQueryLegado grade(&clube);
+            grade.setCommandtext(leitorFila::SqlQuadras(evento, QString()));
+            grade.Open();
+        });
+    dialogos::instalaExecutorModal({});
+    relata("court entry, team of 4", r, meta);
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    QTemporaryDir pasta;
+    programa::simula(pasta.path(), QStringLiteral("FilaEventos"));
+    implantacao::define(implantacao::SuporteServidor, QString());
+
+    demo::DemoOptions opcoes;
+    opcoes.outputFolder = pasta.path();
+    opcoes.settingsFile = pasta.filePath(QStringLiteral("tembro.ini"));
+    opcoes.members = 520;
+    const demo::DemoSummary resumo = demo::buildDemo(opcoes);
+    std::printf("demo club: %d members, %d photos\n", resumo.members, resumo.photos);
+
+    TDM modulo;
+    dm = DM = &modulo;
+    modulo.DataModuleCreate({QStringLiteral("FilaEventos")});
+    while (!modulo.Configuracoes_realizadas && !aplicacao::terminoSolicitado())
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    if (!modulo.Configuracoes_realizadas) {
+        std::fprintf(stderr, "the data module did not start (%s)\n", qPrintable(modulo.clausulawhere));
+        return 1;
+    }
+    executa(QStringLiteral("update cadastrados set PAGO = 'T'"));
+
+    TFrmFilaEventos board({QStringLiteral("FilaEventos")});
+    quadro = &board;
+    board.FormCreate();
+    board.show();
+    QCoreApplication::processEvents();
+
+    memoriaPorCartao(1, 500);
+    cargaDaFila(1, 60, 1.3);
+    cargaDaFila(1, 500, 1.3);
+    sorteio(2, 200, 2.0);
+    entradaNaQuadra(3, 2.0);
+    return 0;
+}

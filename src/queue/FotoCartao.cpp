@@ -1,0 +1,45 @@
+#include "queue/FotoCartao.h"
+
+#include <QPainter>
+
+namespace {
+const QSize kCaixa(150, 200);
+} // namespace
+
+QImage FotoCartao::Compacta(const QImage &foto)
+{
+    if (foto.isNull() || foto.format() == QImage::Format_RGB16)
+        return foto;
+    // Decoded at least as large as the box; anything larger is never seen.
+    QImage rgb = foto.width() > kCaixa.width() || foto.height() > kCaixa.height()
+                     ? foto.scaled(kCaixa, Qt::IgnoreAspectRatio, Qt::SmoothTransformation)
+                     : foto;
+    if (rgb.format() != QImage::Format_RGB888)
+        rgb = rgb.convertToFormat(QImage::Format_RGB888);
+    // Packed by hand: the general conversion goes through 32-bit pixels and costs several
+    // times more, which shows on a queue of hundreds of cards.
+    QImage compacta(rgb.size(), QImage::Format_RGB16);
+    for (int y = 0; y < rgb.height(); ++y) {
+        const uchar *origem = rgb.constScanLine(y);
+        auto *destino = reinterpret_cast<quint16 *>(compacta.scanLine(y));
+        for (int x = 0; x < rgb.width(); ++x, origem += 3)
+            destino[x] = static_cast<quint16>(((origem[0] & 0xF8) << 8) | ((origem[1] & 0xFC) << 3) | (origem[2] >> 3));
+    }
+    return compacta;
+}
+
+void FotoCartao::DefineFoto(const QImage &foto)
+{
+    foto_ = Compacta(foto);
+    update();
+}
+
+void FotoCartao::paintEvent(QPaintEvent *event)
+{
+    QLabel::paintEvent(event);
+    if (foto_.isNull())
+        return;
+    QPainter p(this);
+    p.setRenderHint(QPainter::SmoothPixmapTransform);
+    p.drawImage(contentsRect(), foto_);
+}
