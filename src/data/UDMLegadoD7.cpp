@@ -80,7 +80,10 @@ void TFDQueryLegado::run(bool keepRows)
     if (text.trimmed().isEmpty())
         throw fb::Error(QStringLiteral("The query has no statement text"));
     if (!statement_ || preparedText_ != text || !statement_->isPrepared()) {
-        statement_ = std::make_unique<fb::Statement>(*connection_, Transaction());
+        if (!connection_)
+            throw fb::Error(QStringLiteral("The query has no connection"));
+        statement_ = transaction_ ? std::make_unique<fb::Statement>(*connection_, *transaction_)
+                                  : std::make_unique<fb::Statement>(*connection_);
         preparedText_.clear();
         statement_->prepare(text);
         preparedText_ = text;

@@ -72,8 +72,10 @@ public:
 
     void SetConnection(fb::Connection *connection) { Close(); connection_ = connection; statement_.reset(); }
     fb::Connection *Connection() const { return connection_; }
-    // The transaction statements run in; without one, the connection's default transaction.
+    // The transaction statements run in. Without one, reads run in the connection's read
+    // transaction and writes in its auto-commit transaction (fb::Statement::execute).
     void SetTransaction(fb::Transaction *transaction) { Close(); transaction_ = transaction; statement_.reset(); }
+    // The bound transaction, or else the one writes run in.
     fb::Transaction &Transaction() const;
 
     // The whole statement text (its lines joined by line breaks); writing replaces it.
