@@ -6,7 +6,6 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QPainter>
-#include <QSaveFile>
 #include <cmath>
 #include <stdexcept>
 
@@ -25,16 +24,14 @@ QRect GeometriaMiniatura(QSize tamanhoFoto, int largura, int altura)
     return QRect((largura - desenhada) / 2, 0, desenhada, altura);
 }
 
-QImage MiniaturaDaFoto(const QByteArray &jpeg, int largura, int altura)
+QImage FotoParaMiniatura(const QByteArray &jpeg, const QRect &destino)
 {
-    const QSize tamanho = jpeg::imageSize(jpeg);
-    const QRect destino = GeometriaMiniatura(tamanho, largura, altura);
-    if (!tamanho.isValid())
-        return QImage();
     // Decode only as large as needed (libjpeg scales by eighths while decoding).
-    const QImage foto = jpeg::decode(jpeg, destino.size().expandedTo(QSize(1, 1)));
-    if (foto.isNull())
-        return QImage();
+    return jpeg::decode(jpeg, destino.size().expandedTo(QSize(1, 1)));
+}
+
+QImage CaixaDaMiniatura(const QImage &foto, const QRect &destino, int largura, int altura)
+{
     QImage caixa(largura, altura, QImage::Format_RGB888);
     caixa.fill(Qt::white);
     QPainter p(&caixa);
@@ -42,6 +39,18 @@ QImage MiniaturaDaFoto(const QByteArray &jpeg, int largura, int altura)
     p.drawImage(destino, foto);
     p.end();
     return caixa;
+}
+
+QImage MiniaturaDaFoto(const QByteArray &jpeg, int largura, int altura)
+{
+    const QSize tamanho = jpeg::imageSize(jpeg);
+    const QRect destino = GeometriaMiniatura(tamanho, largura, altura);
+    if (!tamanho.isValid())
+        return QImage();
+    const QImage foto = FotoParaMiniatura(jpeg, destino);
+    if (foto.isNull())
+        return QImage();
+    return CaixaDaMiniatura(foto, destino, largura, altura);
 }
 
 void RedimensionaJPEG(const QString &arquivo, int largura, int altura)
@@ -55,9 +64,20 @@ void RedimensionaJPEG(const QString &arquivo, int largura, int altura)
     const QImage caixa = MiniaturaDaFoto(dados, largura, altura);
     if (caixa.isNull())
         throw std::runtime_error(QStringLiteral("%1 is not a JPEG image").arg(arquivo).toStdString());
+    GravaArquivoDeTrabalho(ArquivoDaMiniatura(arquivo), jpeg::encode(caixa, QualidadeMiniatura));
+}
+
+QString ArquivoDaMiniatura(const QString &arquivo)
+{
     const QFileInfo info(arquivo);
-    QSaveFile saida(info.absolutePath() + QStringLiteral("/_mini_") + info.fileName());
-    const QByteArray bytes = jpeg::encode(caixa, QualidadeMiniatura);
-    if (!saida.open(QIODevice::WriteOnly) || saida.write(bytes) != bytes.size() || !saida.commit())
-        throw std::runtime_error(QStringLiteral("Cannot write the thumbnail of %1").arg(arquivo).toStdString());
+    return info.absolutePath() + QStringLiteral("/_mini_") + info.fileName();
+}
+
+void GravaArquivoDeTrabalho(const QString &arquivo, const QByteArray &dados)
+{
+    // A plain write: these files are scratch copies, rebuilt on every run, so a crash that
+    // loses them loses nothing and no flush to the disk is worth waiting for.
+    QFile saida(arquivo);
+    if (!saida.open(QIODevice::WriteOnly | QIODevice::Truncate) || saida.write(dados) != dados.size())
+        throw std::runtime_error(QStringLiteral("Cannot write %1").arg(arquivo).toStdString());
 }

@@ -4,6 +4,7 @@
 
 #include "common/JpegCodec.h"
 #include "common/LiteraisSql.h"
+#include "data/FotoArmazenada.h"
 
 #include <QBuffer>
 #include <QCoreApplication>
@@ -19,29 +20,15 @@ QString filtroPessoa(int Codigo, int tipo, int CodigoDependente)
            QStringLiteral(" and codigodependente = ") + QString::number(CodigoDependente);
 }
 
-// A stored file as a JPEG photo: JPEG as it is, PNG drawn onto a bitmap and encoded. The
-// picture is decoded no smaller than `tamanhoMinimo` (full size when it is invalid).
-std::optional<ImagemJpeg> comoJpeg(const QByteArray &dados, const QString &tipo, QSize tamanhoMinimo)
+// A stored file as a JPEG photo, decoded no smaller than `tamanhoMinimo` (full size when it
+// is invalid).
+std::optional<ImagemJpeg> comoJpeg(const FotoArmazenada &foto, QSize tamanhoMinimo)
 {
-    if (tipo != QLatin1String("png")) {
-        QImage imagem = jpeg::decode(dados, tamanhoMinimo);
-        if (imagem.isNull())
-            return std::nullopt;
-        return ImagemJpeg{dados, imagem};
-    }
-    const QImage png = QImage::fromData(dados, "PNG");
-    if (png.isNull())
-        return std::nullopt;
-    QImage bitmap(png.size(), QImage::Format_RGB888);
-    bitmap.fill(Qt::white);
-    QPainter p(&bitmap);
-    p.drawImage(0, 0, png);
-    p.end();
-    const QByteArray bytes = jpeg::encode(bitmap, 90);
+    QByteArray bytes = BytesJpeg(foto);
     QImage imagem = jpeg::decode(bytes, tamanhoMinimo);
     if (imagem.isNull())
         return std::nullopt;
-    return ImagemJpeg{bytes, imagem};
+    return ImagemJpeg{std::move(bytes), std::move(imagem)};
 }
 
 // Reads the thumbnail size of the images database and, when the person already has rows
@@ -70,6 +57,43 @@ QString retiradaDasFotos(const QString &tipoArquivo, const QString &informacoes,
 
 } // namespace
 
+QByteArray BytesJpeg(const FotoArmazenada &foto)
+{
+    if (foto.tipo != QLatin1String("png"))
+        return foto.dados;
+    const QImage png = QImage::fromData(foto.dados, "PNG");
+    if (png.isNull())
+        return QByteArray();
+    QImage bitmap(png.size(), QImage::Format_RGB888);
+    bitmap.fill(Qt::white);
+    QPainter p(&bitmap);
+    p.drawImage(0, 0, png);
+    p.end();
+    return jpeg::encode(bitmap, 90);
+}
+
+std::optional<FotoArmazenada> LeFotoArmazenada(TDM &dm, int Codigo, int tipo, int CodigoDependente, bool Miniatura)
+{
+    if (!dm.ExisteIMG)
+        return std::nullopt;
+    QCoreApplication::processEvents();
+    dm.SQLConnIMG.Open();
+    dm.ibQryIMG.Close();
+    QString sql = Miniatura ? QStringLiteral("select first 1 coalesce(imagem_mini, imagem)  , iif(imagem_mini is null, tipoimg, tipoimg_mini) ")
+                            : QStringLiteral("select first 1 imagem, tipoimg ");
+    sql += QStringLiteral(" from fotos where ") + QStringLiteral(" codigo = ") + QString::number(Codigo) +
+           QStringLiteral(" and coalesce(tipo,0) = ") + QString::number(tipo) + QStringLiteral(" and coalesce(codigodependente, 0) = ") +
+           (CodigoDependente > 0 ? QString::number(CodigoDependente) : QStringLiteral("0")) +
+           QStringLiteral(" and imagem is not null ");
+    dm.ibQryIMG.setCommandtext(sql);
+    dm.ibQryIMG.Open();
+    std::optional<FotoArmazenada> resultado;
+    if (!dm.ibQryIMG.IsEmpty() && !dm.ibQryIMG.Fields(0).IsNull())
+        resultado = FotoArmazenada{dm.ibQryIMG.Fields(0).AsBytes(), dm.ibQryIMG.Fields(1).AsString().toLower()};
+    dm.ibQryIMG.Close();
+    return resultado;
+}
+
 std::optional<ImagemJpeg> TDM::BuscaIMG(int Codigo, int tipo, int CodigoDependente, bool RetornaNULL, bool Miniatura,
                                         bool Desconecta)
 {
@@ -80,24 +104,10 @@ std::optional<ImagemJpeg> TDM::BuscaIMG(int Codigo, int tipo, int CodigoDependen
 
 std::optional<ImagemJpeg> TDM::BuscaFoto(int Codigo, int tipo, int CodigoDependente, bool Miniatura, QSize tamanhoMinimo)
 {
-    if (!ExisteIMG)
+    const std::optional<FotoArmazenada> foto = LeFotoArmazenada(*this, Codigo, tipo, CodigoDependente, Miniatura);
+    if (!foto)
         return std::nullopt;
-    QCoreApplication::processEvents();
-    SQLConnIMG.Open();
-    ibQryIMG.Close();
-    QString sql = Miniatura ? QStringLiteral("select first 1 coalesce(imagem_mini, imagem)  , iif(imagem_mini is null, tipoimg, tipoimg_mini) ")
-                            : QStringLiteral("select first 1 imagem, tipoimg ");
-    sql += QStringLiteral(" from fotos where ") + QStringLiteral(" codigo = ") + QString::number(Codigo) +
-           QStringLiteral(" and coalesce(tipo,0) = ") + QString::number(tipo) + QStringLiteral(" and coalesce(codigodependente, 0) = ") +
-           (CodigoDependente > 0 ? QString::number(CodigoDependente) : QStringLiteral("0")) +
-           QStringLiteral(" and imagem is not null ");
-    ibQryIMG.setCommandtext(sql);
-    ibQryIMG.Open();
-    std::optional<ImagemJpeg> resultado;
-    if (!ibQryIMG.IsEmpty() && !ibQryIMG.Fields(0).IsNull())
-        resultado = comoJpeg(ibQryIMG.Fields(0).AsBytes(), ibQryIMG.Fields(1).AsString().toLower(), tamanhoMinimo);
-    ibQryIMG.Close();
-    return resultado;
+    return comoJpeg(*foto, tamanhoMinimo);
 }
 
 bool TDM::ExisteFotoCadastro(int Codigo, int tipo, int CodigoDependente, bool Miniatura, bool Desconecta)
