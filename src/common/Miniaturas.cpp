@@ -59,9 +59,18 @@ void RedimensionaJPEG(const QString &arquivo, int largura, int altura)
     if (!entrada.open(QIODevice::ReadOnly))
         throw std::runtime_error(QStringLiteral("Cannot open %1").arg(arquivo).toStdString());
     GeometriaMiniatura(QSize(1, 1), largura, altura); // the box is checked before the photo is read
-    const QByteArray dados = entrada.readAll();
-    entrada.close();
+    // The photo is read through a mapping of the file: its pages come straight from the page
+    // cache, where reading would copy them into freshly allocated memory first.
+    QByteArray dados;
+    const qint64 tamanho = entrada.size();
+    uchar *mapeado = tamanho > 0 ? entrada.map(0, tamanho) : nullptr;
+    if (mapeado)
+        dados = QByteArray::fromRawData(reinterpret_cast<const char *>(mapeado), static_cast<qsizetype>(tamanho));
+    else
+        dados = entrada.readAll();
     const QImage caixa = MiniaturaDaFoto(dados, largura, altura);
+    dados = QByteArray();
+    entrada.close(); // unmaps
     if (caixa.isNull())
         throw std::runtime_error(QStringLiteral("%1 is not a JPEG image").arg(arquivo).toStdString());
     GravaArquivoDeTrabalho(ArquivoDaMiniatura(arquivo), jpeg::encode(caixa, QualidadeMiniatura));
