@@ -6,7 +6,6 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QPainter>
-#include <QSaveFile>
 #include <cmath>
 #include <stdexcept>
 
@@ -25,16 +24,14 @@ QRect GeometriaMiniatura(QSize tamanhoFoto, int largura, int altura)
     return QRect((largura - desenhada) / 2, 0, desenhada, altura);
 }
 
-QImage MiniaturaDaFoto(const QByteArray &jpeg, int largura, int altura)
+QImage FotoParaMiniatura(const QByteArray &jpeg, const QRect &destino)
 {
-    const QSize tamanho = jpeg::imageSize(jpeg);
-    const QRect destino = GeometriaMiniatura(tamanho, largura, altura);
-    if (!tamanho.isValid())
-        return QImage();
     // Decode only as large as needed (libjpeg scales by eighths while decoding).
-    const QImage foto = jpeg::decode(jpeg, destino.size().expandedTo(QSize(1, 1)));
-    if (foto.isNull())
-        return QImage();
+    return jpeg::decode(jpeg, destino.size().expandedTo(QSize(1, 1)));
+}
+
+QImage CaixaDaMiniatura(const QImage &foto, const QRect &destino, int largura, int altura)
+{
     QImage caixa(largura, altura, QImage::Format_RGB888);
     caixa.fill(Qt::white);
     QPainter p(&caixa);
@@ -44,20 +41,52 @@ QImage MiniaturaDaFoto(const QByteArray &jpeg, int largura, int altura)
     return caixa;
 }
 
+QImage MiniaturaDaFoto(const QByteArray &jpeg, int largura, int altura)
+{
+    const QSize tamanho = jpeg::imageSize(jpeg);
+    const QRect destino = GeometriaMiniatura(tamanho, largura, altura);
+    if (!tamanho.isValid())
+        return QImage();
+    const QImage foto = FotoParaMiniatura(jpeg, destino);
+    if (foto.isNull())
+        return QImage();
+    return CaixaDaMiniatura(foto, destino, largura, altura);
+}
+
 void RedimensionaJPEG(const QString &arquivo, int largura, int altura)
 {
     QFile entrada(arquivo);
     if (!entrada.open(QIODevice::ReadOnly))
         throw std::runtime_error(QStringLiteral("Cannot open %1").arg(arquivo).toStdString());
     GeometriaMiniatura(QSize(1, 1), largura, altura); // the box is checked before the photo is read
-    const QByteArray dados = entrada.readAll();
-    entrada.close();
+    // The photo is read through a mapping of the file: its pages come straight from the page
+    // cache, where reading would copy them into freshly allocated memory first.
+    QByteArray dados;
+    const qint64 tamanho = entrada.size();
+    uchar *mapeado = tamanho > 0 ? entrada.map(0, tamanho) : nullptr;
+    if (mapeado)
+        dados = QByteArray::fromRawData(reinterpret_cast<const char *>(mapeado), static_cast<qsizetype>(tamanho));
+    else
+        dados = entrada.readAll();
     const QImage caixa = MiniaturaDaFoto(dados, largura, altura);
+    dados = QByteArray();
+    entrada.close(); // unmaps
     if (caixa.isNull())
         throw std::runtime_error(QStringLiteral("%1 is not a JPEG image").arg(arquivo).toStdString());
+    GravaArquivoDeTrabalho(ArquivoDaMiniatura(arquivo), jpeg::encode(caixa, QualidadeMiniatura));
+}
+
+QString ArquivoDaMiniatura(const QString &arquivo)
+{
     const QFileInfo info(arquivo);
-    QSaveFile saida(info.absolutePath() + QStringLiteral("/_mini_") + info.fileName());
-    const QByteArray bytes = jpeg::encode(caixa, QualidadeMiniatura);
-    if (!saida.open(QIODevice::WriteOnly) || saida.write(bytes) != bytes.size() || !saida.commit())
-        throw std::runtime_error(QStringLiteral("Cannot write the thumbnail of %1").arg(arquivo).toStdString());
+    return info.absolutePath() + QStringLiteral("/_mini_") + info.fileName();
+}
+
+void GravaArquivoDeTrabalho(const QString &arquivo, const QByteArray &dados)
+{
+    // A plain write: these files are scratch copies, rebuilt on every run, so a crash that
+    // loses them loses nothing and no flush to the disk is worth waiting for.
+    QFile saida(arquivo);
+    if (!saida.open(QIODevice::WriteOnly | QIODevice::Truncate) || saida.write(dados) != dados.size())
+        throw std::runtime_error(QStringLiteral("Cannot write %1").arg(arquivo).toStdString());
 }

@@ -4,6 +4,7 @@
 
 #include "common/JpegCodec.h"
 #include "common/LiteraisSql.h"
+#include "data/FotoArmazenada.h"
 
 #include <QBuffer>
 #include <QCoreApplication>
@@ -45,6 +46,40 @@ QString retiradaDasFotos(const QString &tipoArquivo, const QString &informacoes,
 
 } // namespace
 
+QByteArray BytesJpeg(const FotoArmazenada &foto)
+{
+    if (foto.tipo != QLatin1String("png"))
+        return foto.dados;
+    const QImage png = QImage::fromData(foto.dados, "PNG");
+    if (png.isNull())
+        return QByteArray();
+    QImage bitmap(png.size(), QImage::Format_RGB888);
+    bitmap.fill(Qt::white);
+    QPainter p(&bitmap);
+    p.drawImage(0, 0, png);
+    p.end();
+    return jpeg::encode(bitmap, 90);
+}
+
+std::optional<FotoArmazenada> LeFotoArmazenada(TDM &dm, int Codigo, int tipo, int CodigoDependente, bool Miniatura)
+{
+    if (!dm.ExisteIMG)
+        return std::nullopt;
+    QCoreApplication::processEvents();
+    dm.SQLConnIMG.Open();
+    dm.ibQryIMG.Close();
+    QString sql = Miniatura ? QStringLiteral("select first 1 coalesce(imagem_mini, imagem)  , iif(imagem_mini is null, tipoimg, tipoimg_mini) ")
+                            : QStringLiteral("select first 1 imagem, tipoimg ");
+    sql += QStringLiteral(" from fotos where ") + FiltroFotoPessoa(Codigo, tipo, CodigoDependente) + QStringLiteral(" and imagem is not null ");
+    dm.ibQryIMG.setCommandtext(sql);
+    dm.ibQryIMG.Open();
+    std::optional<FotoArmazenada> resultado;
+    if (!dm.ibQryIMG.IsEmpty() && !dm.ibQryIMG.Fields(0).IsNull())
+        resultado = FotoArmazenada{dm.ibQryIMG.Fields(0).AsBytes(), dm.ibQryIMG.Fields(1).AsString().toLower()};
+    dm.ibQryIMG.Close();
+    return resultado;
+}
+
 std::optional<ImagemJpeg> TDM::BuscaIMG(int Codigo, int tipo, int CodigoDependente, bool RetornaNULL, bool Miniatura,
                                         bool Desconecta)
 {
@@ -55,21 +90,10 @@ std::optional<ImagemJpeg> TDM::BuscaIMG(int Codigo, int tipo, int CodigoDependen
 
 std::optional<ImagemJpeg> TDM::BuscaFoto(int Codigo, int tipo, int CodigoDependente, bool Miniatura, QSize tamanhoMinimo)
 {
-    if (!ExisteIMG)
+    const std::optional<FotoArmazenada> foto = LeFotoArmazenada(*this, Codigo, tipo, CodigoDependente, Miniatura);
+    if (!foto)
         return std::nullopt;
-    QCoreApplication::processEvents();
-    SQLConnIMG.Open();
-    ibQryIMG.Close();
-    QString sql = Miniatura ? QStringLiteral("select first 1 coalesce(imagem_mini, imagem)  , iif(imagem_mini is null, tipoimg, tipoimg_mini) ")
-                            : QStringLiteral("select first 1 imagem, tipoimg ");
-    sql += QStringLiteral(" from fotos where ") + FiltroFotoPessoa(Codigo, tipo, CodigoDependente) + QStringLiteral(" and imagem is not null ");
-    ibQryIMG.setCommandtext(sql);
-    ibQryIMG.Open();
-    std::optional<ImagemJpeg> resultado;
-    if (!ibQryIMG.IsEmpty() && !ibQryIMG.Fields(0).IsNull())
-        resultado = FotoComoJpeg(ibQryIMG.Fields(0).AsBytes(), ibQryIMG.Fields(1).AsString().toLower(), tamanhoMinimo);
-    ibQryIMG.Close();
-    return resultado;
+    return FotoComoJpeg(foto->dados, foto->tipo, tamanhoMinimo);
 }
 
 bool TDM::ExisteFotoCadastro(int Codigo, int tipo, int CodigoDependente, bool Miniatura, bool Desconecta)

@@ -1,8 +1,8 @@
 #include "data/FotosPessoa.h"
 
 #include "common/JpegCodec.h"
+#include "data/FotoArmazenada.h"
 
-#include <QPainter>
 #include <QStringList>
 
 namespace {
@@ -31,23 +31,11 @@ QString FiltroFotoMembros(const QList<int> &matriculas)
 
 std::optional<ImagemJpeg> FotoComoJpeg(const QByteArray &dados, const QString &tipo, QSize tamanhoMinimo)
 {
-    if (tipo != QLatin1String("png")) {
-        QImage imagem = jpeg::decode(dados, tamanhoMinimo);
-        if (imagem.isNull())
-            return std::nullopt;
-        return ImagemJpeg{dados, imagem};
-    }
-    const QImage png = QImage::fromData(dados, "PNG");
-    if (png.isNull())
+    QByteArray bytes = BytesJpeg(FotoArmazenada{dados, tipo});
+    if (bytes.isEmpty())
         return std::nullopt;
-    QImage bitmap(png.size(), QImage::Format_RGB888);
-    bitmap.fill(Qt::white);
-    QPainter p(&bitmap);
-    p.drawImage(0, 0, png);
-    p.end();
-    const QByteArray bytes = jpeg::encode(bitmap, 90);
     QImage imagem = jpeg::decode(bytes, tamanhoMinimo);
     if (imagem.isNull())
         return std::nullopt;
-    return ImagemJpeg{bytes, imagem};
+    return ImagemJpeg{std::move(bytes), std::move(imagem)};
 }

@@ -1,16 +1,16 @@
-// Building a photo's thumbnail through working files in the program's folder.
+// Building a photo's thumbnail, with its working files in the program's folder.
 
 #include "data/UDM.h"
 
 #include "common/ui/Dialogos.h"
+#include "common/JpegCodec.h"
 #include "common/Miniaturas.h"
 #include "common/Programa.h"
+#include "data/FotoArmazenada.h"
 
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
-#include <QFileInfo>
-#include <QSaveFile>
 
 namespace {
 
@@ -33,31 +33,46 @@ QString arquivoDeTrabalho()
 
 void TDM::GeraMiniatura(int codigo, int tipo, int codigoDependente, int largura, int altura)
 {
-    // Only the stored bytes go on: decoding at the smallest scale is enough to know that the
-    // photo can be read (the scaling step decodes it again at the size it needs).
-    std::optional<ImagemJpeg> foto = BuscaFoto(codigo, tipo, codigoDependente, false, QSize(1, 1));
-    if (!foto)
+    std::optional<FotoArmazenada> armazenada = LeFotoArmazenada(*this, codigo, tipo, codigoDependente, false);
+    if (!armazenada)
         return;
-    const QString arquivo = arquivoDeTrabalho();
-    {
-        QSaveFile saida(arquivo);
-        if (!saida.open(QIODevice::WriteOnly) || saida.write(foto->bytes) != foto->bytes.size() || !saida.commit())
-            throw std::runtime_error(QStringLiteral("Cannot write %1").arg(arquivo).toStdString());
-    }
-    QCoreApplication::processEvents();
-    foto.reset();
-    RedimensionaJPEG(arquivo, largura, altura);
+    QByteArray foto = BytesJpeg(*armazenada);
+    armazenada.reset();
 
+    // The photo is decoded once, at the smallest scale that still covers the drawn rectangle;
+    // that decoding is also what tells an unreadable photo, which ends here like a missing one.
+    // With a box below 1 x 1 nothing is decoded: the scaling step below refuses the box.
+    const QSize tamanho = jpeg::imageSize(foto);
+    if (!tamanho.isValid())
+        return;
+    QRect destino;
+    QImage decodificada;
+    if (largura >= 1 && altura >= 1) {
+        destino = GeometriaMiniatura(tamanho, largura, altura);
+        decodificada = FotoParaMiniatura(foto, destino);
+        if (decodificada.isNull())
+            return;
+    }
+
+    const QString arquivo = arquivoDeTrabalho();
+    GravaArquivoDeTrabalho(arquivo, foto);
+    QCoreApplication::processEvents();
+    foto = QByteArray();
+
+    // RedimensionaJPEG's work, on the picture already decoded.
+    if (largura < 1 || altura < 1)
+        GeometriaMiniatura(tamanho, largura, altura); // throws "Invalid Width" / "Invalid Height"
+    const QByteArray miniatura = jpeg::encode(CaixaDaMiniatura(decodificada, destino, largura, altura), QualidadeMiniatura);
+    decodificada = QImage();
+    GravaArquivoDeTrabalho(ArquivoDaMiniatura(arquivo), miniatura);
+
+    // The images connection stays open for the next photo, as every photo operation leaves it.
     SQLConnIMG.Open();
-    QFile miniatura(QFileInfo(arquivo).absolutePath() + QStringLiteral("/_mini_") + QFileInfo(arquivo).fileName());
-    if (!miniatura.open(QIODevice::ReadOnly))
-        throw std::runtime_error(QStringLiteral("Cannot read %1").arg(miniatura.fileName()).toStdString());
     sqlIMG.setCommandtext(QStringLiteral("update fotos set imagem_mini = :imagem,  datahora_mini = current_timestamp, tipoIMG_mini = ") +
                           QStringLiteral("'jpg'") + QStringLiteral(" where codigo = ") + QString::number(codigo) +
                           QStringLiteral(" and tipo = ") + QString::number(tipo) + QStringLiteral(" and codigodependente = ") +
                           QString::number(codigoDependente));
-    sqlIMG.ParamByName(QStringLiteral("Imagem")).AsBlob(miniatura.readAll());
+    sqlIMG.ParamByName(QStringLiteral("Imagem")).AsBlob(miniatura);
     sqlIMG.ExecSQL();
     sqlIMG.setCommandtext(QString());
-    SQLConnIMG.Close();
 }

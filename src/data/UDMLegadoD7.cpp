@@ -87,7 +87,10 @@ fb::Statement &TFDQueryLegado::preparada(const QString &texto)
         std::rotate(preparados_.begin(), it, it + 1);
         return *preparados_.front().statement;
     }
-    auto statement = std::make_unique<fb::Statement>(*connection_, Transaction());
+    if (!connection_)
+        throw fb::Error(QStringLiteral("The query has no connection"));
+    auto statement = transaction_ ? std::make_unique<fb::Statement>(*connection_, *transaction_)
+                                  : std::make_unique<fb::Statement>(*connection_);
     statement->prepare(texto);
     if (preparados_.size() >= kMaximoPreparadas)
         preparados_.pop_back();

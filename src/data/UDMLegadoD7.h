@@ -72,8 +72,10 @@ public:
 
     void SetConnection(fb::Connection *connection) { Close(); connection_ = connection; preparados_.clear(); }
     fb::Connection *Connection() const { return connection_; }
-    // The transaction statements run in; without one, the connection's default transaction.
+    // The transaction statements run in. Without one, reads run in the connection's read
+    // transaction and writes in its auto-commit transaction (fb::Statement::execute).
     void SetTransaction(fb::Transaction *transaction) { Close(); transaction_ = transaction; preparados_.clear(); }
+    // The bound transaction, or else the one writes run in.
     fb::Transaction &Transaction() const;
     // The transaction given with SetTransaction (null: the connection's own).
     fb::Transaction *TransacaoExplicita() const { return transaction_; }

@@ -24,8 +24,7 @@ Connection::Connection(std::shared_ptr<ClientLibrary> library) : library_(std::m
 
 Connection::~Connection()
 {
-    if (defaultTransaction_)
-        defaultTransaction_->abandon();
+    endTransactions();
     if (handle_) {
         ISC_STATUS_ARRAY status;
         api().detach_database(status, &handle_);
@@ -93,10 +92,17 @@ void Connection::attachOrCreate(const ConnectionParams &params, bool create, int
     ++generation_;
 }
 
+void Connection::endTransactions() noexcept
+{
+    if (defaultTransaction_)
+        defaultTransaction_->abandon();
+    if (readTransaction_)
+        readTransaction_->abandon();
+}
+
 void Connection::detach()
 {
-    if (defaultTransaction_ && defaultTransaction_->active())
-        defaultTransaction_->abandon();
+    endTransactions();
     if (!handle_)
         return;
     ISC_STATUS_ARRAY status;
@@ -116,8 +122,7 @@ void Connection::detach()
 
 void Connection::dropDatabase()
 {
-    if (defaultTransaction_ && defaultTransaction_->active())
-        defaultTransaction_->abandon();
+    endTransactions();
     ISC_STATUS_ARRAY status;
     api().drop_database(status, &handle_);
     check(api(), status, "isc_drop_database");
@@ -149,6 +154,15 @@ Transaction &Connection::defaultTransaction()
         defaultTransaction_->setAutoCommit(true);
     }
     return *defaultTransaction_;
+}
+
+Transaction &Connection::readTransaction()
+{
+    if (!readTransaction_)
+        readTransaction_ = std::make_unique<Transaction>(*this, Transaction::Access::ReadOnly);
+    if (!readTransaction_->active())
+        readTransaction_->start();
+    return *readTransaction_;
 }
 
 } // namespace fb

@@ -39,9 +39,17 @@ public:
     // Runs one statement that needs no parameters and returns no rows, in `transaction`.
     void executeImmediate(Transaction &transaction, const QString &sql);
 
-    // A read-committed read-write transaction for reading queries and single statements;
-    // statements run in it commit on their own (auto-commit).
+    // The transaction of writes that have none of their own: read-write, read committed,
+    // started and committed around each statement (auto-commit).
     Transaction &defaultTransaction();
+
+    // The transaction of reads that have none of their own: read-only, read committed
+    // (record version), started here when not active and kept until the connection detaches.
+    // Reads therefore start and commit nothing, and still see what other transactions have
+    // committed. Firebird starts such a transaction pre-committed, so keeping it open holds
+    // back no garbage collection. Monitoring tables (MON$) are a snapshot per transaction:
+    // read them in a transaction of their own.
+    Transaction &readTransaction();
 
     const ConnectionParams &params() const { return params_; }
     Charset charset() const { return charset_; }
@@ -56,6 +64,9 @@ public:
 
 private:
     void attachOrCreate(const ConnectionParams &params, bool create, int pageSize);
+    // Forgets the transactions of this attachment (rolled back quietly: nothing is pending in
+    // them but a read, or a write the attachment loses anyway).
+    void endTransactions() noexcept;
 
     std::shared_ptr<ClientLibrary> library_;
     ConnectionParams params_;
@@ -64,6 +75,7 @@ private:
     quint64 generation_ = 0;
     quint64 prepared_ = 0;
     std::unique_ptr<Transaction> defaultTransaction_;
+    std::unique_ptr<Transaction> readTransaction_;
 };
 
 } // namespace fb

@@ -49,8 +49,10 @@ QString nameOf(const char *text, short length) { return QString::fromUtf8(text, 
 
 } // namespace
 
+Statement::Statement(Connection &connection) : connection_(connection), out_(kInitialVars), in_(kInitialVars) {}
+
 Statement::Statement(Connection &connection, Transaction &transaction)
-    : connection_(connection), transaction_(transaction), out_(kInitialVars), in_(kInitialVars)
+    : connection_(connection), transaction_(&transaction), out_(kInitialVars), in_(kInitialVars)
 {
 }
 
@@ -84,9 +86,7 @@ void Statement::prepare(const QString &sql)
     const QByteArray text = encodeText(parsed.text, connection_.charset());
     const ClientApi &api = connection_.api();
 
-    const bool startedHere = !transaction_.active();
-    if (startedHere)
-        transaction_.start();
+    Transaction &transaction = transaction_ && transaction_->active() ? *transaction_ : connection_.readTransaction();
     try {
         ISC_STATUS_ARRAY status;
         api.dsql_allocate_statement(status, connection_.handle(), &handle_);
@@ -95,7 +95,7 @@ void Statement::prepare(const QString &sql)
 
         out_.reserve(kInitialVars);
         // Length 0: the text is null-terminated, so statements longer than 64 KiB pass too.
-        api.dsql_prepare(status, transaction_.handle(), &handle_, 0, text.constData(), SQL_DIALECT_V6, out_.get());
+        api.dsql_prepare(status, transaction.handle(), &handle_, 0, text.constData(), SQL_DIALECT_V6, out_.get());
         connection_.countPrepare();
         check(api, status, "isc_dsql_prepare");
         describeOutput();
@@ -118,12 +118,8 @@ void Statement::prepare(const QString &sql)
         }
     } catch (...) {
         release();
-        if (startedHere && transaction_.autoCommit())
-            transaction_.abandon();
         throw;
     }
-    if (startedHere && transaction_.autoCommit())
-        transaction_.commit();
 }
 
 void Statement::describeOutput()
@@ -190,7 +186,7 @@ void Statement::clearParameters()
     parameters_.assign(parameterNames_.size(), Value());
 }
 
-void Statement::bindParameters()
+void Statement::bindParameters(Transaction &transaction)
 {
     // The described types of the input variables are rewritten on every bind, so they
     // are described afresh first.
@@ -209,7 +205,7 @@ void Statement::bindParameters()
         *in_.indicator(i) = 0;
         if (described == SQL_BLOB) {
             const QByteArray data = p.type() == Value::Type::Bytes ? p.toBytes() : encodeText(p.toString(), charset);
-            const ISC_QUAD id = writeBlob(connection_, transaction_, data);
+            const ISC_QUAD id = writeBlob(connection_, transaction, data);
             std::memcpy(in_.buffer(i, sizeof id), &id, sizeof id);
             v.sqltype = SQL_BLOB | 1;
             v.sqllen = sizeof id;
@@ -283,7 +279,7 @@ void Statement::bindParameters()
     }
 }
 
-std::vector<Value> Statement::readRow()
+std::vector<Value> Statement::readRow(Transaction &transaction)
 {
     std::vector<Value> row;
     row.reserve(static_cast<size_t>(out_.count()));
@@ -372,7 +368,7 @@ std::vector<Value> Statement::readRow()
         case SQL_BLOB: {
             ISC_QUAD id;
             std::memcpy(&id, data, sizeof id);
-            const QByteArray bytes = readBlob(connection_, transaction_, id);
+            const QByteArray bytes = readBlob(connection_, transaction, id);
             if (v.sqlsubtype == isc_blob_text)
                 row.emplace_back(decodeText(bytes, charset));
             else
@@ -416,19 +412,38 @@ ResultSet Statement::execute()
 {
     if (!isPrepared())
         throw Error(QStringLiteral("The statement is not prepared"));
+    if (transaction_)
+        return execute(*transaction_);
+    if (kind_ == Kind::Select) {
+        try {
+            return execute(connection_.readTransaction());
+        } catch (const Error &e) {
+            // The read-only transaction stored nothing (generators are outside transactions
+            // and work there), so running it again in a read-write transaction does the work once.
+            if (!e.hasCode(isc_read_only_trans))
+                throw;
+        }
+    }
+    return execute(connection_.defaultTransaction());
+}
+
+ResultSet Statement::execute(Transaction &transaction)
+{
+    if (!isPrepared())
+        throw Error(QStringLiteral("The statement is not prepared"));
     const ClientApi &api = connection_.api();
-    const bool autoCommit = transaction_.autoCommit();
-    if (!transaction_.active())
-        transaction_.start();
+    const bool autoCommit = transaction.autoCommit();
+    if (!transaction.active())
+        transaction.start();
     bool cursorOpen = false;
     try {
-        bindParameters();
+        bindParameters(transaction);
         XSQLDA *in = in_.count() > 0 ? in_.get() : nullptr;
         ResultSet result;
         result.columns = columns_;
         ISC_STATUS_ARRAY status;
         if (kind_ == Kind::Select || kind_ == Kind::SelectForUpdate) {
-            api.dsql_execute2(status, transaction_.handle(), &handle_, SQLDA_VERSION1, in, nullptr);
+            api.dsql_execute2(status, transaction.handle(), &handle_, SQLDA_VERSION1, in, nullptr);
             check(api, status, "isc_dsql_execute2");
             cursorOpen = true;
             for (;;) {
@@ -436,21 +451,21 @@ ResultSet Statement::execute()
                 if (fetched == 100)
                     break;
                 check(api, status, "isc_dsql_fetch");
-                result.rows.push_back(readRow());
+                result.rows.push_back(readRow(transaction));
             }
             cursorOpen = false;
             api.dsql_free_statement(status, &handle_, DSQL_close);
             check(api, status, "isc_dsql_free_statement");
         } else {
             XSQLDA *out = columns_.empty() ? nullptr : out_.get();
-            api.dsql_execute2(status, transaction_.handle(), &handle_, SQLDA_VERSION1, in, out);
+            api.dsql_execute2(status, transaction.handle(), &handle_, SQLDA_VERSION1, in, out);
             check(api, status, "isc_dsql_execute2");
             if (out)
-                result.rows.push_back(readRow());
+                result.rows.push_back(readRow(transaction));
         }
         readRowsAffected();
         if (autoCommit)
-            transaction_.commit();
+            transaction.commit();
         return result;
     } catch (...) {
         if (cursorOpen) {
@@ -458,7 +473,7 @@ ResultSet Statement::execute()
             api.dsql_free_statement(status, &handle_, DSQL_close);
         }
         if (autoCommit)
-            transaction_.abandon();
+            transaction.abandon();
         throw;
     }
 }

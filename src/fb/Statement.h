@@ -18,12 +18,19 @@ class Statement {
 public:
     enum class Kind { Select, Insert, Update, Delete, Ddl, ExecProcedure, SelectForUpdate, SetGenerator, Other };
 
+    // Without a transaction of its own, a statement reads in the connection's read
+    // transaction and writes in its auto-commit transaction (see execute()).
+    explicit Statement(Connection &connection);
+    // Bound to `transaction`: prepared and executed in it.
     Statement(Connection &connection, Transaction &transaction);
     ~Statement();
     Statement(const Statement &) = delete;
     Statement &operator=(const Statement &) = delete;
 
-    // Prepares `sql`; every parameter starts as NULL.
+    // Prepares `sql`; every parameter starts as NULL. Preparing runs in the bound transaction
+    // when it is active (so it sees what that transaction created), otherwise in the
+    // connection's read transaction: a statement handle is not tied to the transaction it was
+    // prepared in.
     void prepare(const QString &sql);
     // Prepared, on the connection's current attachment.
     bool isPrepared() const;
@@ -42,9 +49,14 @@ public:
     void setParameter(const QString &name, const Value &value);
     void clearParameters();
 
-    // Runs the statement and fetches every row it returns. In an auto-commit transaction
-    // the transaction is started when needed and committed afterwards (rolled back on error).
+    // Runs the statement and fetches every row it returns: in the bound transaction; without
+    // one, a SELECT in the connection's read transaction and anything else in its auto-commit
+    // transaction. A SELECT that turns out to write (a selectable procedure that inserts, say)
+    // is refused by the read-only transaction and then runs in the auto-commit one.
     ResultSet execute();
+    // Runs the statement in `transaction`, started when needed. In an auto-commit transaction
+    // the transaction is committed afterwards (rolled back on error).
+    ResultSet execute(Transaction &transaction);
     // Rows inserted, updated or deleted by the last execution.
     long rowsAffected() const { return rowsAffected_; }
 
@@ -52,12 +64,12 @@ private:
     void release() noexcept;
     void describeOutput();
     void describeInput();
-    void bindParameters();
-    std::vector<Value> readRow();
+    void bindParameters(Transaction &transaction);
+    std::vector<Value> readRow(Transaction &transaction);
     void readRowsAffected();
 
     Connection &connection_;
-    Transaction &transaction_;
+    Transaction *transaction_ = nullptr; // the bound transaction, if any
     isc_stmt_handle handle_ = 0;
     quint64 generation_ = 0;
     QString sql_;

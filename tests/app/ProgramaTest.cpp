@@ -63,17 +63,23 @@ TEST_P(ProgramaTest, StartsOnTheClubDatabaseAndKeepsTheBoardOpen)
     QThread::msleep(500);
     EXPECT_EQ(processo.state(), QProcess::Running);
 
-    // SIGTERM ends it the orderly way within 2 s: a normal exit, its attachment gone.
-    q.setCommandtext(QStringLiteral("select count(*) from mon$attachments where mon$attachment_id <> current_connection "
-                                    "and mon$remote_process containing 'FilaEventos'"));
-    q.Open();
-    EXPECT_EQ(q.Fields(0).AsInteger(), 1);
+    // SIGTERM ends it the orderly way within 2 s: a normal exit, its attachment gone. The
+    // monitoring tables are a snapshot per transaction, so each look takes a fresh one.
+    auto anexos = [&c] {
+        fb::Transaction t(c, fb::Transaction::Access::ReadOnly);
+        t.start();
+        TFDQueryLegado mon(&c, &t);
+        mon.setCommandtext(QStringLiteral("select count(*) from mon$attachments where mon$attachment_id <> current_connection "
+                                          "and mon$remote_process containing 'FilaEventos'"));
+        mon.Open();
+        return mon.Fields(0).AsInteger();
+    };
+    EXPECT_EQ(anexos(), 1);
     processo.terminate();
     EXPECT_TRUE(processo.waitForFinished(2000));
     EXPECT_EQ(processo.exitStatus(), QProcess::NormalExit);
     EXPECT_EQ(processo.exitCode(), 0);
-    q.Open();
-    EXPECT_EQ(q.Fields(0).AsInteger(), 0);
+    EXPECT_EQ(anexos(), 0);
     if (processo.state() != QProcess::NotRunning) {
         processo.kill();
         processo.waitForFinished(5000);

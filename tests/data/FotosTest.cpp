@@ -1,5 +1,6 @@
 // The photo store on a real images database.
 
+#include "common/Erros.h"
 #include "common/JpegCodec.h"
 #include "support/ModuloDados.h"
 
@@ -172,6 +173,69 @@ TEST_F(FotosTest, StoringAnImageAndBlankingPhotos)
     EXPECT_EQ(depois.rows[1][2].toString(), QStringLiteral("removida"));
     EXPECT_TRUE(dm->ApagaImagem(10, 0, 1, QStringLiteral("pessoa"), 0));
     EXPECT_EQ(fotos(QStringLiteral("select count(*) from fotos where informacoes = 'pessoa'")).rows[0][0].toInt(), 2);
+}
+
+TEST_F(FotosTest, ThumbnailsAreLetterboxedStoredAndLeaveTheImagesConnectionOpen)
+{
+    struct Caso {
+        const char *nome;
+        int codigo;
+        QByteArray arquivo;
+        const char *extensao;
+        QPoint branco;  // a point of the white band (-1: none)
+        QPoint foto;    // a point of the photo
+        QColor cor;
+    };
+    const Caso casos[] = {
+        {"landscape: bands above and below", 20, jpegDeCor({400, 300}, Qt::red), "jpg", {60, 20}, {60, 80}, Qt::red},
+        {"portrait narrower than the box: bands left and right", 21, jpegDeCor({300, 800}, Qt::blue), "jpg", {10, 80}, {60, 80}, Qt::blue},
+        {"PNG photo", 22, pngDeCor({60, 80}, Qt::yellow), "png", {-1, -1}, {60, 80}, Qt::yellow},
+        {"not a photo: no thumbnail, no error", 23, QByteArray("nao sou uma foto"), "jpg", {}, {}, QColor()},
+    };
+    for (const Caso &c : casos) {
+        SCOPED_TRACE(c.nome);
+        const QString arquivo = m.programa.pasta.file(QStringLiteral("foto.") + QLatin1String(c.extensao));
+        {
+            QFile f(arquivo);
+            ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+            f.write(c.arquivo);
+        }
+        EXPECT_TRUE(dm->GravaIMG_capturada(c.codigo, 0, 0, arquivo, false, true, QString()));
+        EXPECT_TRUE(dm->SQLConnIMG.Connected());
+        const fb::ResultSet r = fotos(QStringLiteral("select imagem_mini from fotos where codigo = %1").arg(c.codigo));
+        ASSERT_EQ(r.rows.size(), 1u);
+        if (!c.cor.isValid()) {
+            EXPECT_TRUE(r.rows[0][0].isNull());
+            continue;
+        }
+        const QByteArray mini = r.rows[0][0].toBytes();
+        const QImage caixa = jpeg::decode(mini);
+        ASSERT_EQ(caixa.size(), QSize(120, 160));
+        if (c.branco.x() >= 0) {
+            EXPECT_GT(QColor(caixa.pixel(c.branco)).lightness(), 245);
+        }
+        const QColor dentro(caixa.pixel(c.foto));
+        EXPECT_LT(std::abs(dentro.red() - c.cor.red()) + std::abs(dentro.green() - c.cor.green()) + std::abs(dentro.blue() - c.cor.blue()), 40)
+            << dentro.name().toStdString();
+        // The working files hold the photo as JPEG and the thumbnail that was stored.
+        QFile trabalho(m.programa.pasta.file(QStringLiteral("temp_thumb_0001.jpg")));
+        QFile copia(m.programa.pasta.file(QStringLiteral("_mini_temp_thumb_0001.jpg")));
+        ASSERT_TRUE(trabalho.open(QIODevice::ReadOnly));
+        ASSERT_TRUE(copia.open(QIODevice::ReadOnly));
+        const QByteArray guardada = trabalho.readAll();
+        EXPECT_TRUE(jpeg::looksLikeJpeg(guardada));
+        if (QLatin1String(c.extensao) == QLatin1String("jpg")) {
+            EXPECT_EQ(guardada, c.arquivo);
+        }
+        EXPECT_EQ(copia.readAll(), mini);
+    }
+
+    try {
+        dm->GeraMiniatura(20, 0, 0, 0, 160);
+        FAIL() << "a box without width was accepted";
+    } catch (const ErroArgumento &e) {
+        EXPECT_EQ(e.texto(), QStringLiteral("Invalid Width"));
+    }
 }
 
 } // namespace

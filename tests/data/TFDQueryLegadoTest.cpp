@@ -174,6 +174,33 @@ TEST_P(TFDQueryLegadoTest, SurvivesAReconnection)
     EXPECT_EQ(q.Fields(0).AsInteger(), 3);
 }
 
+TEST_P(TFDQueryLegadoTest, ReadsStartNoTransaction)
+{
+    fb::Connection observer;
+    observer.attach(connection.params());
+    auto nextTransaction = [&] {
+        fb::Transaction t(observer); // monitoring tables are a snapshot per transaction
+        t.start();
+        TFDQueryLegado q(&observer, &t);
+        q.setCommandtext(QStringLiteral("select mon$next_transaction from mon$database"));
+        q.Open();
+        const qint64 next = q.Fields(0).AsLargeInt();
+        t.commit();
+        return next;
+    };
+    TFDQueryLegado q(&connection);
+    q.setCommandtext(QStringLiteral("select count(*) from EVENTOS"));
+    q.Open(); // the connection's first read starts its reading transaction
+    const qint64 before = nextTransaction();
+    for (int i = 0; i < 100; ++i) {
+        q.setCommandtext(QStringLiteral("select count(*) from EVENTOS where CODIGO <> %1").arg(-i)); // prepared anew
+        q.Open();
+        ASSERT_EQ(q.Fields(0).AsInteger(), 3);
+    }
+    // The observer's second look is the only transaction started meanwhile.
+    EXPECT_EQ(nextTransaction() - before, 1);
+}
+
 INSTANTIATE_FOR_BACKENDS(TFDQueryLegadoTest);
 
 } // namespace

@@ -28,9 +28,10 @@ protected:
             " memo blob sub_type 1, dados blob sub_type 0)"));
     }
 
+    // Without a transaction of its own: reads in the read transaction, writes auto-committed.
     ResultSet run(const QString &sql, const std::vector<Value> &params = {})
     {
-        Statement st(connection, connection.defaultTransaction());
+        Statement st(connection);
         st.prepare(sql);
         for (size_t i = 0; i < params.size(); ++i)
             st.setParameter(static_cast<int>(i), params[i]);

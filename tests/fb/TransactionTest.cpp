@@ -2,6 +2,7 @@
 #include "fb/Error.h"
 #include "fb/Statement.h"
 #include "fb/Transaction.h"
+#include "fb/Value.h"
 #include "support/DatabaseTest.h"
 
 using namespace fb;
@@ -28,11 +29,15 @@ protected:
         st.execute();
     }
 
-    int countSeenByReader()
+    int countSeenByReader() { return lookFromReader().second; }
+
+    // One plain read: the id of the transaction it ran in and the EVENTOS rows it saw.
+    std::pair<qint64, int> lookFromReader()
     {
-        Statement st(reader, reader.defaultTransaction());
-        st.prepare(QStringLiteral("select count(*) from EVENTOS"));
-        return st.execute().rows[0][0].toInt();
+        Statement st(reader);
+        st.prepare(QStringLiteral("select current_transaction, (select count(*) from EVENTOS) from rdb$database"));
+        const ResultSet rs = st.execute();
+        return {rs.rows.at(0)[0].toInt64(), rs.rows[0][1].toInt()};
     }
 
     ConnectionParams params;
@@ -92,6 +97,67 @@ TEST_P(TransactionTest, DefaultTransactionCommitsEachStatement)
     EXPECT_EQ(countSeenByReader(), 1);
     EXPECT_THROW(exec(writer.defaultTransaction(), QStringLiteral("insert into EVENTOS (CODIGO) values (1)")), Error);
     EXPECT_FALSE(writer.defaultTransaction().active());
+}
+
+TEST_P(TransactionTest, PlainReadsShareOneReadOnlyTransactionThatSeesNewCommits)
+{
+    const auto [reading, none] = lookFromReader();
+    EXPECT_EQ(none, 0);
+
+    Transaction t(writer);
+    t.start();
+    exec(t, QStringLiteral("insert into EVENTOS (CODIGO) values (1)"));
+    EXPECT_EQ(lookFromReader(), std::make_pair(reading, 0)); // not committed yet
+    t.commit();
+    EXPECT_EQ(lookFromReader(), std::make_pair(reading, 1)); // committed after the reads began
+
+    Statement write(writer); // a write without a transaction commits on its own
+    write.prepare(QStringLiteral("insert into EVENTOS (CODIGO) values (2)"));
+    write.execute();
+    EXPECT_FALSE(writer.defaultTransaction().active());
+    EXPECT_EQ(lookFromReader(), std::make_pair(reading, 2));
+
+    Statement kind(reader);
+    kind.prepare(QStringLiteral("select mon$read_only, mon$isolation_mode from mon$transactions where mon$transaction_id = ?"));
+    kind.setParameter(0, Value(reading));
+    const ResultSet rs = kind.execute();
+    ASSERT_EQ(rs.rows.size(), 1u);
+    EXPECT_EQ(rs.rows[0][0].toInt(), 1);
+    EXPECT_EQ(rs.rows[0][1].toInt(), 2); // read committed, record version
+
+    // Detaching ends it; the next attachment reads in a transaction of its own.
+    reader.detach();
+    reader.attach(params);
+    EXPECT_NE(lookFromReader().first, reading);
+}
+
+TEST_P(TransactionTest, SelectsThatChangeStateStillWork)
+{
+    const qint64 reading = lookFromReader().first;
+    // Generators are outside transactions: GEN_ID works in the read-only one.
+    Statement next(reader);
+    next.prepare(QStringLiteral("select gen_id(gen_cadastrados, 1), current_transaction from rdb$database"));
+    const ResultSet a = next.execute();
+    const ResultSet b = next.execute();
+    EXPECT_EQ(b.rows.at(0)[0].toInt64(), a.rows.at(0)[0].toInt64() + 1);
+    EXPECT_EQ(b.rows[0][1].toInt64(), reading);
+    Statement current(writer);
+    current.prepare(QStringLiteral("select gen_id(gen_cadastrados, 0) from rdb$database"));
+    EXPECT_EQ(current.execute().rows.at(0)[0].toInt64(), b.rows[0][0].toInt64());
+
+    // A selectable procedure that inserts is refused by the read-only transaction and runs in
+    // a read-write one, once, committed.
+    writer.executeImmediate(writer.defaultTransaction(), QStringLiteral(
+        "create procedure insere_evento returns (n integer) as begin"
+        " insert into EVENTOS (CODIGO) values (77); n = 1; suspend; end"));
+    Statement proc(reader);
+    proc.prepare(QStringLiteral("select n from insere_evento"));
+    EXPECT_EQ(proc.kind(), Statement::Kind::Select);
+    ASSERT_EQ(proc.execute().rows.size(), 1u);
+    EXPECT_FALSE(reader.defaultTransaction().active());
+    Statement count(writer);
+    count.prepare(QStringLiteral("select count(*) from EVENTOS where CODIGO = 77"));
+    EXPECT_EQ(count.execute().rows.at(0)[0].toInt(), 1);
 }
 
 TEST_P(TransactionTest, CommitErrorsAreReported)
