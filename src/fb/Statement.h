@@ -23,7 +23,7 @@ public:
     Statement(const Statement &) = delete;
     Statement &operator=(const Statement &) = delete;
 
-    // Prepares `sql`; every parameter starts as NULL.
+    // Prepares `sql`; every parameter starts as NULL. Its errors carry the start of `sql`.
     void prepare(const QString &sql);
     // Prepared, on the connection's current attachment.
     bool isPrepared() const;
@@ -49,6 +49,7 @@ public:
     long rowsAffected() const { return rowsAffected_; }
 
 private:
+    void prepareText(const QString &sql);
     void release() noexcept;
     void describeOutput();
     void describeInput();
