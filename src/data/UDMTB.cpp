@@ -80,7 +80,7 @@ void TDMTB::reporta(const QString &mensagem, bool mostra)
         Ultimo_Erro_Script = mensagem;
 }
 
-bool TDMTB::ExecutaSqlScript_geral(QWidget *QuemChamou, const QStringList &Script_func, ConexaoBanco &conexao, bool MostraERRO)
+bool TDMTB::ExecutaSqlScript_geral(QWidget *QuemChamou, const QStringList &Script_func, ExecutorScript &FDSCript, bool MostraERRO)
 {
     Ultimo_Erro_Script.clear();
     if (Script_func.join(QLatin1Char('\n')).trimmed().isEmpty())
@@ -90,43 +90,21 @@ bool TDMTB::ExecutaSqlScript_geral(QWidget *QuemChamou, const QStringList &Scrip
         GuardaQuemChamou = QuemChamou;
     }
     bool resultado = false;
-    try {
-        conexao.Open();
-        const QStringList comandos = fb::splitScript(Script_func.join(QLatin1Char('\n')));
-        fb::Transaction transacao(conexao.Conexao());
-        transacao.start();
-        // Validation: every command must prepare before any runs.
-        std::vector<std::unique_ptr<fb::Statement>> preparados;
-        bool valido = true;
-        for (const QString &comando : comandos) {
-            auto st = std::make_unique<fb::Statement>(conexao.Conexao(), transacao);
-            try {
-                st->prepare(comando);
-            } catch (const fb::Error &) {
-                valido = false;
-                break;
-            }
-            preparados.push_back(std::move(st));
+    FDSCript.Runner.setScript(Script_func.join(QLatin1Char('\n')));
+    // Only the split and the terminators are checked before the run: a statement may use what
+    // an earlier one creates, so preparing them all first would refuse sound scripts.
+    if (!FDSCript.Runner.validateAll()) {
+        reporta(QStringLiteral("Erro na validação dos comandos para execução da rotina."), MostraERRO);
+    } else {
+        try {
+            FDSCript.Conexao.Open();
+            FDSCript.Runner.executeAll(FDSCript.Conexao.Conexao());
+            resultado = true;
+        } catch (const fb::Error &) {
+            reporta(QStringLiteral("Erro ao realizar o registro no banco de dados. Erro SQL"), MostraERRO);
         }
-        if (!valido) {
-            reporta(QStringLiteral("Erro na validação dos comandos para execução da rotina."), MostraERRO);
-            transacao.rollback();
-        } else {
-            try {
-                for (auto &st : preparados)
-                    st->execute();
-                preparados.clear();
-                transacao.commit();
-                resultado = true;
-            } catch (const fb::Error &) {
-                preparados.clear();
-                transacao.rollback();
-                reporta(QStringLiteral("Erro ao realizar o registro no banco de dados. Erro SQL"), MostraERRO);
-            }
-        }
-    } catch (const fb::Error &) {
-        reporta(QStringLiteral("Erro ao realizar o registro no banco de dados. Erro SQL"), MostraERRO);
     }
+    FDSCript.Runner.clear();
     if (GuardaQuemChamou)
         FechaPainelMensagem(GuardaQuemChamou);
     GuardaQuemChamou = nullptr;
