@@ -36,6 +36,10 @@ public:
     // refused or failed (the message shown, or kept in Ultimo_Erro_Script).
     bool ExecutaSqlScript_geral(QWidget *QuemChamou, const QStringList &Script_func, ExecutorScript &FDSCript, bool MostraERRO);
     static int codigo_interno_cliente(int codigo) { return codigo; }
+    // Recovery of SQLConnTB and SqlConnTB100: note the time in Log_Banco_TB / Log_Banco_100
+    // and retry (ConexaoBanco bounds the repetitions).
+    void SQLConnTBRecover(ConexaoBanco &ASender, const fb::Error &AException, AcaoRecuperacao &AAction);
+    void SqlConnTB100Recover(ConexaoBanco &ASender, const fb::Error &AException, AcaoRecuperacao &AAction);
 
     ConexaoBanco SQLConnTB;
     ConexaoBanco SqlConnTB100;
