@@ -8,6 +8,7 @@
 #include "common/TextoValores.h"
 #include "data/AjudantesDados.h"
 #include "data/BibliotecaCliente.h"
+#include "data/EsperaBanco.h"
 #include "data/UDM.h"
 #include "fb/Error.h"
 #include "fb/ScriptRunner.h"
@@ -21,6 +22,9 @@ TDMTB::TDMTB(QObject *parent) : QObject(parent)
     configura(SQLConnTB, implantacao::SuporteBaseProgramas);
     configura(SqlConnTB100, implantacao::SuporteBaseMembros);
     configura(SqlConnCliente, implantacao::SuporteBaseCliente);
+    // Statements and scripts of the support module wait behind the database layer's dialog.
+    for (ConexaoBanco *conexao : {&SQLConnTB, &SqlConnTB100, &SqlConnCliente})
+        conexao->Espera = esperabanco::executa;
     SQLConnTB.OnRecover = [this](ConexaoBanco &c, const fb::Error &e, AcaoRecuperacao &a) { SQLConnTBRecover(c, e, a); };
     SqlConnTB100.OnRecover = [this](ConexaoBanco &c, const fb::Error &e, AcaoRecuperacao &a) { SqlConnTB100Recover(c, e, a); };
     try {
