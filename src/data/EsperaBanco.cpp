@@ -1,3 +1,5 @@
+// Running database work on a worker thread behind the wait dialog.
+
 #include "data/EsperaBanco.h"
 
 #include <QApplication>
