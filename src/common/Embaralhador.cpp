@@ -18,9 +18,25 @@ QString chave()
 
 int hexadecimal(const QString &par)
 {
-    bool ok = false;
-    const int v = par.toInt(&ok, 16);
-    if (!ok || par.isEmpty() || par.startsWith(QLatin1Char('-')) || par.startsWith(QLatin1Char('+')))
+    // Digits only: QString::toInt would skip blanks and accept a sign, so a damaged value
+    // ("5A 1") would decode to some other text instead of failing.
+    int v = 0;
+    for (const QChar ch : par) {
+        const char16_t u = ch.unicode();
+        int digito = -1;
+        if (u >= u'0' && u <= u'9')
+            digito = u - u'0';
+        else if (u >= u'A' && u <= u'F')
+            digito = u - u'A' + 10;
+        else if (u >= u'a' && u <= u'f')
+            digito = u - u'a' + 10;
+        if (digito < 0) {
+            v = -1;
+            break;
+        }
+        v = v * 16 + digito;
+    }
+    if (par.isEmpty() || v < 0)
         throw ErroConversao(QStringLiteral("'$%1' is not a valid integer value").arg(par));
     return v;
 }

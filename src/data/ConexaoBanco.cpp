@@ -39,3 +39,35 @@ void ConexaoBanco::Close()
     if (conexao_ && conexao_->isAttached())
         conexao_->detach();
 }
+
+void ConexaoBanco::Executa(const std::function<void()> &trabalho)
+{
+    for (int repeticoes = 0;; ++repeticoes) {
+        bool conectou = false;
+        const auto tentativa = [&] {
+            Open();
+            conectou = true;
+            trabalho();
+        };
+        try {
+            if (Espera)
+                Espera(tentativa);
+            else
+                tentativa();
+            return;
+        } catch (const fb::Error &erro) {
+            const bool perdida = erro.isConnectionLost() && (conectou || repeticoes > 0);
+            if (!perdida || !OnRecover || repeticoes >= kLimiteRepeticoes)
+                throw;
+            AcaoRecuperacao acao = AcaoRecuperacao::FechaEAborta;
+            OnRecover(*this, erro, acao);
+            // The dead attachment goes either way: retry attaches anew, abort leaves it closed.
+            try {
+                Close();
+            } catch (const fb::Error &) {
+            }
+            if (acao != AcaoRecuperacao::Repete)
+                throw;
+        }
+    }
+}

@@ -6,7 +6,18 @@
 #include "fb/Connection.h"
 
 #include <QString>
+#include <functional>
 #include <memory>
+
+namespace fb {
+class Error;
+}
+
+// What the owner of a connection decides when a statement finds the connection lost.
+enum class AcaoRecuperacao {
+    Repete,       // attach again and run the statement again
+    FechaEAborta, // close the connection; the statement fails with the engine's error
+};
 
 class ConexaoBanco {
 public:
@@ -26,6 +37,25 @@ public:
 
     void Open();
     void Close();
+
+    // Asked when work run through Executa finds the connection lost (the engine reports a
+    // network failure, a shutdown or the attachment killed); it sets `acao`, which starts as
+    // FechaEAborta. Unset: the error goes straight to the caller.
+    std::function<void(ConexaoBanco &conexao, const fb::Error &erro, AcaoRecuperacao &acao)> OnRecover;
+    // How a run of Executa is waited for (the support module shows the database layer's wait
+    // dialog); unset: the work runs in place.
+    std::function<void(const std::function<void()> &trabalho)> Espera;
+
+    // Opens the connection and runs `trabalho` on it. When the connection turns out to be
+    // lost, OnRecover decides: retry drops the dead attachment, attaches again and runs
+    // `trabalho` from its start (so it must build its statements itself); close-and-abort
+    // closes the connection and rethrows. A connection that cannot be opened in the first
+    // place is not a loss: that error reaches the caller at once.
+    void Executa(const std::function<void()> &trabalho);
+    // Handlers may answer retry every time; without a bound a server that stays down would
+    // keep the caller, the GUI thread, in Executa for ever. After this many repetitions the
+    // last error reaches the caller.
+    static constexpr int kLimiteRepeticoes = 5;
     bool Connected() const { return conexao_ && conexao_->isAttached(); }
     QString StringBanco() const;
 

@@ -35,8 +35,11 @@ bool TDM::RegistraEstacao()
     quni.Close();
 
     const QString nsu = LeIni(QStringLiteral("Identificacao NSU"), QStringLiteral("geral"), NADATB);
-    if (SoNumeros(nsu)) {
-        const int numero = nsu.toInt();
+    // Digits past the integer range are no claim: toInt would give 0, the "no workstation"
+    // number, and register this computer under it.
+    bool cabe = false;
+    const int numero = SoNumeros(nsu) ? nsu.toInt(&cabe) : 0;
+    if (cabe) {
         quni.setCommandtext(QStringLiteral("select id from CONFIGURACAO_CPU  where grupo = 'nome_cpu' and cpu = ") +
                             QString::number(numero));
         quni.Open();
@@ -44,7 +47,7 @@ bool TDM::RegistraEstacao()
         const int id = linhas == 1 ? quni.Fields(0).AsInteger() : 0;
         quni.Close();
         if (linhas > 1) {
-            dialogos::MostraMensagem(QStringLiteral("Erro de identificação do computador. Identificação: ") + nsu +
+            dialogos::MostraMensagem(QStringLiteral("Erro de identificação do computador. Identificação: ") + QString::number(numero) +
                                      QStringLiteral(" existente no tembro.ini, está em duplicidade."));
             clausulawhere = QStringLiteral("ERROBD");
             FechaJanelaMensagem();

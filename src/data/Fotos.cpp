@@ -121,6 +121,16 @@ bool TDM::GravaIMG_capturada(int Codigo, int tipo, int CodigoDependente, const Q
     static const QStringList documentos = {"doc", "docx", "pdf", "odt", "xml"};
     const bool geraMiniatura = AtualizaThumb && !documentos.contains(tipoArquivo.toLower());
 
+    // The file is read before the person's rows are retired: a file that cannot be read must
+    // not cost the person the photo they have.
+    QFile arquivoFoto(arquivo);
+    if (!arquivoFoto.open(QIODevice::ReadOnly))
+        throw std::runtime_error(QStringLiteral("Cannot open %1: %2").arg(arquivo, arquivoFoto.errorString()).toStdString());
+    const QByteArray dados = arquivoFoto.readAll();
+    if (arquivoFoto.error() != QFileDevice::NoError)
+        throw std::runtime_error(QStringLiteral("Cannot read %1: %2").arg(arquivo, arquivoFoto.errorString()).toStdString());
+    arquivoFoto.close();
+
     // The thumbnail size, and the person's older rows retired (not for kind 111).
     const QSize miniatura = tamanhoMiniaturaERetira(
         *this, tipo == 111 ? QStringLiteral("1 = 0") : filtroPessoa(Codigo, tipo, CodigoDependente),
@@ -128,11 +138,6 @@ bool TDM::GravaIMG_capturada(int Codigo, int tipo, int CodigoDependente, const Q
                     : retiradaDasFotos(tipoArquivo, QStringLiteral(", informacoes = ") + SqlAspas(QStringLiteral("excluida")),
                                        filtroPessoa(Codigo, tipo, CodigoDependente)));
 
-    QFile arquivoFoto(arquivo);
-    if (!arquivoFoto.open(QIODevice::ReadOnly))
-        throw std::runtime_error(QStringLiteral("Cannot open %1").arg(arquivo).toStdString());
-    const QByteArray dados = arquivoFoto.readAll();
-    arquivoFoto.close();
     sqlIMG.setCommandtext(QStringLiteral("insert into fotos (codigo, tipo, imagem,  datahora, tipoimg, informacoes, codigodependente, "
                                          "IDENTIFICACAO_FACIAL)  values (") +
                           QString::number(Codigo) + QLatin1Char(',') + QString::number(tipo) + QLatin1Char(',') +

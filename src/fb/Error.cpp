@@ -18,6 +18,15 @@ Error::Error(const QString &call, const QString &message, long iscCode, long sql
 {
 }
 
+void Error::setSql(const QString &sql)
+{
+    sql_ = sql.left(kSqlShown);
+    // what() is what a log or a message box shows; the engine text alone rarely says which
+    // statement it is about.
+    static_cast<std::runtime_error &>(*this) =
+        std::runtime_error((message_ + QStringLiteral("\nSQL: ") + sql_).toStdString());
+}
+
 bool Error::hasCode(long code) const
 {
     return std::find(codes_.begin(), codes_.end(), code) != codes_.end();

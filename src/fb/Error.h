@@ -27,6 +27,11 @@ public:
     // Every error code of the status vector, in order.
     const std::vector<long> &codes() const { return codes_; }
     bool hasCode(long code) const;
+    // For an error of a prepare: the start of the statement text (at most kSqlShown
+    // characters); empty otherwise. what() shows it after the message.
+    const QString &sql() const { return sql_; }
+    void setSql(const QString &sql);
+    static constexpr qsizetype kSqlShown = 200;
     // True when the error means that the connection to the database is gone
     // (network failure, server or database shut down).
     bool isConnectionLost() const;
@@ -38,6 +43,7 @@ private:
     long sqlCode_ = 0;
     QString sqlState_;
     std::vector<long> codes_;
+    QString sql_;
 };
 
 // A value that cannot be converted to what the database or the caller needs.

@@ -18,7 +18,7 @@ SqlSpan sqlSpanAt(const QString &sql, qsizetype i)
             }
             ++j;
         }
-        return {SqlRun::Quoted, std::min(j + 1, n)};
+        return {SqlRun::Quoted, std::min(j + 1, n), j < n};
     }
     if (c == QLatin1Char('-') && i + 1 < n && sql[i + 1] == QLatin1Char('-')) {
         const qsizetype j = sql.indexOf(QLatin1Char('\n'), i);
@@ -26,7 +26,7 @@ SqlSpan sqlSpanAt(const QString &sql, qsizetype i)
     }
     if (c == QLatin1Char('/') && i + 1 < n && sql[i + 1] == QLatin1Char('*')) {
         const qsizetype j = sql.indexOf(QStringLiteral("*/"), i + 2);
-        return {SqlRun::BlockComment, j < 0 ? n : j + 2};
+        return {SqlRun::BlockComment, j < 0 ? n : j + 2, j >= 0};
     }
     return {SqlRun::None, i};
 }

@@ -80,6 +80,16 @@ void Statement::release() noexcept
 
 void Statement::prepare(const QString &sql)
 {
+    try {
+        prepareText(sql);
+    } catch (Error &e) {
+        e.setSql(sql);
+        throw;
+    }
+}
+
+void Statement::prepareText(const QString &sql)
+{
     release();
     sql_ = sql;
     const ParsedStatement parsed = parseParameters(sql);

@@ -30,7 +30,7 @@ public:
     // Prepares `sql`; every parameter starts as NULL. Preparing runs in the bound transaction
     // when it is active (so it sees what that transaction created), otherwise in the
     // connection's read transaction: a statement handle is not tied to the transaction it was
-    // prepared in.
+    // prepared in. Its errors carry the start of `sql`.
     void prepare(const QString &sql);
     // Prepared, on the connection's current attachment.
     bool isPrepared() const;
@@ -61,6 +61,7 @@ public:
     long rowsAffected() const { return rowsAffected_; }
 
 private:
+    void prepareText(const QString &sql);
     void release() noexcept;
     void describeOutput();
     void describeInput();

@@ -46,7 +46,29 @@ TEST(Embaralha, ModesAndMalformedInput)
     EXPECT_EQ(Embaralha(QStringLiteral("X"), QStringLiteral("abc")), QString());
     EXPECT_EQ(Embaralha(QStringLiteral("C"), QString()), QString());
     EXPECT_EQ(Embaralha(QStringLiteral("D"), QString()), QString());
-    EXPECT_THROW(Embaralha(QStringLiteral("D"), QStringLiteral("5A")), ErroConversao);
-    EXPECT_THROW(Embaralha(QStringLiteral("D"), QStringLiteral("5AF3ZZ")), ErroConversao);
-    EXPECT_THROW(Embaralha(QStringLiteral("D"), QStringLiteral("G1F3")), ErroConversao);
+}
+
+TEST(Embaralha, DamagedScrambledTextIsAConversionError)
+{
+    ProgramaSimulado p;
+    // A value edited by hand or cut short must not come back as some other password.
+    const struct {
+        const char *nome;
+        const char *texto;
+    } casos[] = {
+        {"only the seed", "5A"},
+        {"non-hex pair", "5AF3ZZ"},
+        {"non-hex seed", "G1F3"},
+        {"blank inside a pair", "5A 1"},
+        {"blank after the last digit", "5A1 "},
+        {"blank inside the seed", " 5F3"},
+        {"blank between pairs", "5AF3 52"},
+        {"sign in a pair", "5A+1"},
+        {"minus in a pair", "5A-1"},
+        {"tab at the end", "5AF3\t"},
+    };
+    for (const auto &c : casos)
+        EXPECT_THROW(Embaralha(QStringLiteral("D"), QString::fromLatin1(c.texto)), ErroConversao) << c.nome;
+    // Lower-case digits are still digits.
+    EXPECT_EQ(Embaralha(QStringLiteral("D"), QStringLiteral("5af352a64133ba78fd")), QStringLiteral("Hq4t7Vz2"));
 }

@@ -239,3 +239,27 @@ TEST_F(FotosTest, ThumbnailsAreLetterboxedStoredAndLeaveTheImagesConnectionOpen)
 }
 
 } // namespace
+
+TEST_F(FotosTest, AFileThatCannotBeReadLeavesThePersonsPhoto)
+{
+    foto(QStringLiteral("codigo, tipo, codigodependente, tipoimg, informacoes"), QStringLiteral("12, 0, 0, 'jpg', 'atual'"),
+         jpegDeCor({100, 100}, Qt::blue));
+    const QString pasta = m.programa.pasta.file(QStringLiteral("uma_pasta.jpg"));
+    ASSERT_TRUE(QDir().mkpath(pasta));
+    const struct {
+        const char *nome;
+        QString arquivo;
+    } casos[] = {
+        {"missing file", m.programa.pasta.file(QStringLiteral("nao_existe.jpg"))},
+        {"a folder", pasta},
+    };
+    for (const auto &c : casos) {
+        EXPECT_ANY_THROW(dm->GravaIMG_capturada(12, 0, 0, c.arquivo, true, true, QStringLiteral("nova"))) << c.nome;
+        const fb::ResultSet r = fotos(QStringLiteral("select imagem, tipoimg, informacoes from fotos where codigo = 12"));
+        ASSERT_EQ(r.rows.size(), 1u) << c.nome;
+        EXPECT_FALSE(r.rows[0][0].isNull()) << c.nome;
+        EXPECT_EQ(r.rows[0][1].toString(), QStringLiteral("jpg")) << c.nome;
+        EXPECT_EQ(r.rows[0][2].toString(), QStringLiteral("atual")) << c.nome;
+        EXPECT_GT(centro(dm->BuscaIMG(12, 0, 0, true, false, true)).blue(), 200) << c.nome;
+    }
+}

@@ -193,7 +193,12 @@ TEST(Inicializacao, WorkstationNumberRegistration)
         {"claimed number in use takes the row over", {"(5, 'nome_cpu', 'ANTIGO', 'x')"}, QStringLiteral("5"), 5, true},
         {"claimed number twice in the table is refused", {"(5, 'nome_cpu', 'A', 'x')", "(5, 'nome_cpu', 'B', 'y')"},
          QStringLiteral("5"), 0, false},
+        {"claimed number with a leading zero twice in the table is refused by its number",
+         {"(5, 'nome_cpu', 'A', 'x')", "(5, 'nome_cpu', 'B', 'y')"}, QStringLiteral("05"), 0, false},
         {"claim that is not a number is ignored", {}, QStringLiteral("5a"), 1, false},
+        // Digits beyond an integer would otherwise claim workstation 0, the "no workstation" number.
+        {"claim just past the integer range is ignored", {"(3, 'nome_cpu', 'OUTRO', 'x')"}, QStringLiteral("2147483648"), 4, false},
+        {"claim of many digits is ignored", {}, QStringLiteral("99999999999999999999"), 1, false},
     };
     for (const Caso &c : casos) {
         ModuloDados m;

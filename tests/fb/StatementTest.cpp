@@ -207,6 +207,43 @@ TEST_P(StatementTest, ServerErrorsCarryCodeStateAndText)
     }
 }
 
+TEST_P(StatementTest, PrepareErrorsCarryTheStartOfTheStatement)
+{
+    // A long statement is cut, so a log line or a message box stays readable.
+    const QString longo = QStringLiteral("select * from tabela_que_nao_existe where ") +
+                          QStringLiteral("coluna_a = 1 or ").repeated(30) + QStringLiteral("fim_do_texto = 2");
+    struct Case { const char *nome; QString sql; QString esperado; };
+    const Case cases[] = {
+        {"unknown table", QStringLiteral("select * from tabela_que_nao_existe"),
+         QStringLiteral("select * from tabela_que_nao_existe")},
+        {"long statement", longo, longo.left(200)},
+        {"syntax error", QStringLiteral("selec 1 from rdb$database"), QStringLiteral("selec 1 from rdb$database")},
+    };
+    for (const Case &c : cases) {
+        try {
+            Statement st(connection, connection.defaultTransaction());
+            st.prepare(c.sql);
+            ADD_FAILURE() << c.nome << ": prepared";
+        } catch (const Error &e) {
+            EXPECT_EQ(e.sql(), c.esperado) << c.nome;
+            EXPECT_EQ(e.call(), QLatin1String("isc_dsql_prepare")) << c.nome;
+            EXPECT_FALSE(e.codes().empty()) << c.nome;
+            const QString texto = QString::fromUtf8(e.what());
+            EXPECT_TRUE(texto.startsWith(e.message())) << c.nome << ": " << e.what();
+            EXPECT_TRUE(texto.contains(c.esperado)) << c.nome << ": " << e.what();
+            EXPECT_FALSE(texto.contains(QStringLiteral("fim_do_texto"))) << c.nome;
+        }
+    }
+    // Execution errors are not about the text.
+    run(QStringLiteral("insert into tipos (id) values (1)"));
+    try {
+        run(QStringLiteral("insert into tipos (id) values (1)"));
+        ADD_FAILURE() << "duplicate key accepted";
+    } catch (const Error &e) {
+        EXPECT_TRUE(e.sql().isEmpty());
+    }
+}
+
 TEST_P(StatementTest, StatementWithExclamationMarkRunsAsWritten)
 {
     run(QStringLiteral("insert into tipos (id, texto) values (1, 'Olá! Tudo bem!!')"));
