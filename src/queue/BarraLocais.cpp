@@ -70,33 +70,37 @@ void TFrmFilaEventos::Panel2Click()
     sg1->hide();
 }
 
-void TFrmFilaEventos::CarregaFila()
+std::optional<FilaDoLocal> TFrmFilaEventos::LeFilaSemReentrar()
 {
     // A reload asked for while one is under way (a timer or click run from the message pump
     // below) is not started inside it: the running load reads the queue again instead.
     if (carregando_) {
         recargaPendente_ = true;
-        return;
+        return std::nullopt;
     }
-    carregando_ = true;
-    struct Fim {
-        bool &carregando;
-        ~Fim() { carregando = false; }
-    } fim{carregando_};
     FilaDoLocal fila;
     do {
         recargaPendente_ = false;
         fila = leitorFila::Le(*DM, evento_selecionado);
         // Pending messages run once before the photos are fetched, as they do before any
         // photo fetch, so the window stays responsive.
+        carregando_ = true;
         QCoreApplication::processEvents();
+        carregando_ = false;
     } while (recargaPendente_);
+    return fila;
+}
+
+void TFrmFilaEventos::CarregaFila()
+{
+    const std::optional<FilaDoLocal> fila = LeFilaSemReentrar();
+    if (!fila)
+        return;
     QList<int> matriculas;
-    matriculas.reserve(fila.entradas.size());
-    for (const EntradaDaFila &e : fila.entradas)
+    matriculas.reserve(fila->entradas.size());
+    for (const EntradaDaFila &e : fila->entradas)
         matriculas.append(e.matricula);
-    const QHash<int, QImage> miniaturas = leitorFila::LeMiniaturas(*DM, matriculas, QSize(150, 200));
-    MostraFila(fila, miniaturas);
+    MostraFila(*fila, leitorFila::LeMiniaturas(*DM, matriculas, QSize(150, 200)));
 }
 
 void TFrmFilaEventos::MostraFila(const FilaDoLocal &fila, const QHash<int, QImage> &miniaturas)
@@ -116,21 +120,10 @@ void TFrmFilaEventos::MostraFila(const FilaDoLocal &fila, const QHash<int, QImag
 
 void TFrmFilaEventos::AtualizaFila()
 {
-    if (carregando_) {
-        recargaPendente_ = true;
+    const std::optional<FilaDoLocal> lida = LeFilaSemReentrar();
+    if (!lida)
         return;
-    }
-    carregando_ = true;
-    struct Fim {
-        bool &carregando;
-        ~Fim() { carregando = false; }
-    } fim{carregando_};
-    FilaDoLocal fila;
-    do {
-        recargaPendente_ = false;
-        fila = leitorFila::Le(*DM, evento_selecionado);
-        QCoreApplication::processEvents();
-    } while (recargaPendente_);
+    const FilaDoLocal &fila = *lida;
 
     QHash<int, PainelClicavel *> existentes;
     for (PainelClicavel *cartao : sb->widget()->findChildren<PainelClicavel *>(Qt::FindDirectChildrenOnly))

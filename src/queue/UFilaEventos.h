@@ -4,6 +4,7 @@
 // one-row grid with each court free or occupied since when; menus for court entry and
 // exit, the draw and clearing.
 
+#include "queue/LeitorFila.h"
 #include "registration/InscricoesDaFila.h"
 
 #include <QColor>
@@ -14,6 +15,7 @@
 #include <QMainWindow>
 #include <QStringList>
 #include <QVector>
+#include <optional>
 
 class QAction;
 class QGroupBox;
@@ -22,7 +24,6 @@ class QScrollArea;
 class QTableWidget;
 class QTimer;
 class QFrame;
-struct FilaDoLocal;
 
 // A panel with a caption that reports clicks: location panels and cards are of this kind.
 class PainelClicavel : public QLabel {
@@ -61,6 +62,10 @@ public:
     // the court grid.
     void MostraFila(const FilaDoLocal &fila, const QHash<int, QImage> &miniaturas);
     void MostraQuadras(const FilaDoLocal &fila);
+    // Reads the selected queue, letting pending messages run once; a reload asked for by
+    // them makes it read again. Nothing when a read is already under way (that one will
+    // read again instead).
+    std::optional<FilaDoLocal> LeFilaSemReentrar();
     static QString SqlQuadras(int evento, const QString &filtro);
     QString SqlQuadras(const QString &filtro) const { return SqlQuadras(evento_selecionado, filtro); }
 
