@@ -53,9 +53,11 @@ void polilinha(QPainter &p, const QVector<QPoint> &pontos, const QColor &cor, bo
     for (int i = 0; i + 1 < pontos.size(); ++i)
         pixels += pixelsDaLinha(pontos[i], pontos[i + 1]);
     if (pontilhada) {
+        // The dotted pen: three pixels on, three off.
         QVector<QPoint> pontos2;
-        for (int i = 0; i < pixels.size(); i += 2)
-            pontos2 << pixels[i];
+        for (int i = 0; i < pixels.size(); ++i)
+            if ((i / 3) % 2 == 0)
+                pontos2 << pixels[i];
         pixels = pontos2;
     }
     pinta(p, pixels, cor);

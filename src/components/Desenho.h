@@ -26,7 +26,7 @@ namespace desenho {
 // The pixels of a line from `a` up to, not including, `b`.
 QVector<QPoint> pixelsDaLinha(QPoint a, QPoint b);
 // A line through the points, one segment after the other, without the last point. Dotted:
-// every other pixel, counted along the whole line.
+// three pixels on and three off, counted along the whole line.
 void polilinha(QPainter &p, const QVector<QPoint> &pontos, const QColor &cor, bool pontilhada = false);
 // A closed convex shape: the inside in `pincel` (none when null), the outline through every
 // corner in `caneta` (none when null).

@@ -221,9 +221,12 @@ TEST(TBitBtnPlus, DefaultsAndFocusMarks)
     const QImage foco = t.b->Desenha({false, true, false});
     EXPECT_EQ(nome(foco, 0, 20), clWindowFrame.name());  // black outline
     EXPECT_EQ(nome(foco, 1, 20), clBtnHighlight.name()); // edges one pixel in
-    // Four pixels in: the dotted outline and the inverting focus rectangle take turns.
-    EXPECT_EQ(nome(foco, 4, 10), QColor(0, 0, 0xff).name()); // yellow inverted
-    EXPECT_EQ(nome(foco, 4, 11), clWindowFrame.name());
+    // Four pixels in: the dotted outline (3 on, 3 off, from the bottom-left) under the
+    // inverting focus rectangle (every other pixel).
+    EXPECT_EQ(nome(foco, 4, 11), clWindowFrame.name());      // dot, not inverted
+    EXPECT_EQ(nome(foco, 4, 10), clWhite.name());            // dot, inverted
+    EXPECT_EQ(nome(foco, 4, 32), QColor(0, 0, 0xff).name()); // gap, yellow inverted
+    EXPECT_EQ(nome(foco, 4, 31), clYellow.name());           // gap
 
     // Transparent: the parent shows through the body.
     t.b->SetTransparent(true);
