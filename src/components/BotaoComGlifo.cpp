@@ -181,6 +181,8 @@ BotaoComGlifo::BotaoComGlifo(QWidget *parent) : QPushButton(parent)
     // Only the button marked Default answers Enter from elsewhere in its dialog; a focused
     // button answers it itself (keyPressEvent).
     setAutoDefault(false);
+    // Every paint covers every pixel.
+    setAttribute(Qt::WA_OpaquePaintEvent);
     connect(this, &QAbstractButton::clicked, this, &BotaoComGlifo::aoClicar);
 }
 
@@ -190,7 +192,7 @@ void BotaoComGlifo::SetGlyph(const QImage &glyph)
         return;
     glyph_ = glyph;
     pintor_.DefineGlifo(glyph_, numGlyphs_);
-    update();
+    repaint();
 }
 
 void BotaoComGlifo::SetNumGlyphs(int n)
@@ -201,7 +203,7 @@ void BotaoComGlifo::SetNumGlyphs(int n)
         return;
     numGlyphs_ = n;
     pintor_.DefineGlifo(glyph_, numGlyphs_);
-    update();
+    repaint();
 }
 
 void BotaoComGlifo::SetKind(int kind)
@@ -229,7 +231,7 @@ void BotaoComGlifo::SetLayout(int layout)
     if (layout == layout_)
         return;
     layout_ = static_cast<TButtonLayout>(layout);
-    update();
+    repaint();
 }
 
 void BotaoComGlifo::SetMargin(int margin)
@@ -237,7 +239,7 @@ void BotaoComGlifo::SetMargin(int margin)
     if (margin == margin_ || margin < -1)
         return;
     margin_ = margin;
-    update();
+    repaint();
 }
 
 void BotaoComGlifo::SetSpacing(int spacing)
@@ -245,7 +247,7 @@ void BotaoComGlifo::SetSpacing(int spacing)
     if (spacing == spacing_ || spacing < -1)
         return;
     spacing_ = spacing;
-    update();
+    repaint();
 }
 
 void BotaoComGlifo::SetCancel(bool cancel)

@@ -12,6 +12,8 @@ TColorButton::TColorButton(QWidget *parent)
     : QPushButton(parent), FBackBeforeHoverColor(cores::clBtnFace), FBackColor(cores::clBtnFace),
       FForeColor(cores::clBtnText), FHoverColor(cores::clBtnFace)
 {
+    // Every paint covers every pixel.
+    setAttribute(Qt::WA_OpaquePaintEvent);
 }
 
 void TColorButton::SetBackColor(const QColor &v)

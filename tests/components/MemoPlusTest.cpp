@@ -95,6 +95,15 @@ TEST(TMemoPlus, EnteringAndLeaving)
     EXPECT_EQ(m->Text(), QStringLiteral("0,00"));
     EXPECT_EQ(m->size(), QSize(124, 28));
     EXPECT_EQ(m->tb_Valor().decimosDeMilesimo, 0);
+    // Right-aligned: the text's ink lies in the right half of the field.
+    QImage ink = m->grab().toImage();
+    QRect tinta;
+    for (int y = 3; y < ink.height() - 3; ++y)
+        for (int x = 3; x < ink.width() - 3; ++x)
+            if (ink.pixelColor(x, y).value() < 128)
+                tinta |= QRect(x, y, 1, 1);
+    ASSERT_TRUE(tinta.isValid());
+    EXPECT_GT(tinta.left(), ink.width() / 2);
     auto *outro = new TMemoPlus(&janela);
     outro->move(0, 40);
     janela.show();
