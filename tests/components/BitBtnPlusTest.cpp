@@ -4,7 +4,7 @@
 
 #include "common/ui/Cores.h"
 #include "components/BitBtnPlus.h"
-#include "components/Pixels.h"
+#include "Pixels.h"
 
 #include <QDialog>
 #include <QLineEdit>

@@ -3,7 +3,7 @@
 
 #include "common/ui/Cores.h"
 #include "components/ColorButton.h"
-#include "components/Pixels.h"
+#include "Pixels.h"
 
 #include <QEnterEvent>
 #include <QTest>
