@@ -5,6 +5,7 @@
 #include "common/ui/Fontes.h"
 #include "common/LinhaComando.h"
 #include "common/Programa.h"
+#include "components/BitBtnPlus.h"
 #include "data/UDM.h"
 
 #include <QCoreApplication>
@@ -172,15 +173,18 @@ void TFrmFilaEventos::montaTela()
     Button1 = new QPushButton(QStringLiteral("Marca todos"), Panel9);
     Button1->setObjectName(QStringLiteral("Button1"));
     Button1->setGeometry(176, 9, 160, 33);
-    BitBtnPlus1 = new QPushButton(QStringLiteral("OK"), Panel9);
+    // The OK button has no action; the close-kind button closes the board, which ends the
+    // program. Both show the cut top-right corner with the closed-state triangle.
+    BitBtnPlus1 = new TBitBtnPlus(Panel9);
     BitBtnPlus1->setObjectName(QStringLiteral("BitBtnPlus1"));
-    BitBtnPlus1->setIcon(style()->standardIcon(QStyle::SP_DialogOkButton));
+    BitBtnPlus1->SetKind(bkOK);
+    BitBtnPlus1->SetPlaceConer(pcTopRight);
     BitBtnPlus1->setGeometry(700, 9, 170, 33);
-    BitBtnPlus2 = new QPushButton(QStringLiteral("Fecha"), Panel9);
+    BitBtnPlus2 = new TBitBtnPlus(Panel9);
     BitBtnPlus2->setObjectName(QStringLiteral("BitBtnPlus2"));
-    BitBtnPlus2->setIcon(style()->standardIcon(QStyle::SP_DialogCloseButton));
+    BitBtnPlus2->SetKind(bkClose);
+    BitBtnPlus2->SetPlaceConer(pcTopRight);
     BitBtnPlus2->setGeometry(880, 9, 170, 33);
-    connect(BitBtnPlus2, &QPushButton::clicked, this, &QWidget::close);
     connect(Button1, &QPushButton::clicked, this, &TFrmFilaEventos::Button1Click);
     connect(Button2, &QPushButton::clicked, this, &TFrmFilaEventos::Button2Click);
     coluna->addWidget(Panel9);

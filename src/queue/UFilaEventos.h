@@ -20,6 +20,7 @@
 class QAction;
 class QGroupBox;
 class QPushButton;
+class TBitBtnPlus;
 class QScrollArea;
 class QTableWidget;
 class QTimer;
@@ -125,8 +126,8 @@ public:
     QFrame *Panel9 = nullptr;
     QPushButton *Button1 = nullptr;
     QPushButton *Button2 = nullptr;
-    QPushButton *BitBtnPlus1 = nullptr;
-    QPushButton *BitBtnPlus2 = nullptr;
+    TBitBtnPlus *BitBtnPlus1 = nullptr;
+    TBitBtnPlus *BitBtnPlus2 = nullptr;
     QTimer *TimerReconhecimento = nullptr;
     QTimer *TimerReconhecimento_arquivo = nullptr;
     QAction *SelecioneoLocal1 = nullptr;

@@ -49,19 +49,22 @@ TFrmSelecionaCOMBO::TFrmSelecionaCOMBO(QWidget *parent) : QDialog(parent ? paren
     jvData->setDate(QDate::currentDate());
     jvData->hide();
 
-    BitBtn1 = new QPushButton(QStringLiteral("OK"), this);
+    BitBtn1 = new TBitBtnPlus(this);
     BitBtn1->setObjectName(QStringLiteral("BitBtn1"));
+    BitBtn1->setText(QStringLiteral("OK"));
     BitBtn1->setGeometry(266, 249, 123, 40);
-    BitBtn1->setIcon(style()->standardIcon(QStyle::SP_DialogOkButton));
-    BitBtn1->setAutoDefault(false);
-    connect(BitBtn1, &QPushButton::clicked, this, &QDialog::accept);
+    BitBtn1->SetGlyph(TBitBtnPlus::GlifoDoTipo(bkOK));
+    BitBtn1->SetNumGlyphs(2);
+    BitBtn1->SetModalResult(mrOk);
 
-    BitBtn2 = new QPushButton(QStringLiteral("Fecha"), this);
+    BitBtn2 = new TBitBtnPlus(this);
     BitBtn2->setObjectName(QStringLiteral("BitBtn2"));
+    BitBtn2->setText(QStringLiteral("Fecha"));
     BitBtn2->setGeometry(391, 249, 122, 40);
-    BitBtn2->setIcon(style()->standardIcon(QStyle::SP_DialogCloseButton));
-    BitBtn2->setAutoDefault(false);
-    connect(BitBtn2, &QPushButton::clicked, this, &QDialog::reject);
+    BitBtn2->SetGlyph(TBitBtnPlus::GlifoDoTipo(bkClose));
+    BitBtn2->SetNumGlyphs(2);
+    BitBtn2->SetCancel(true);
+    BitBtn2->SetModalResult(mrCancel);
 }
 
 void TFrmSelecionaCOMBO::Entra_Apenas_Data()

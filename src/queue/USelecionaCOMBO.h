@@ -2,12 +2,12 @@
 // TFrmSelecionaCOMBO: a small modal dialog around one TComboBoxPlus. The caller writes an
 // explanation and a prompt, fills the box, shows the dialog and reads the chosen code.
 
+#include "components/BitBtnPlus.h"
 #include "queue/ComboBoxPlus.h"
 
 #include <QDateEdit>
 #include <QDialog>
 #include <QLabel>
-#include <QPushButton>
 
 class TFrmSelecionaCOMBO : public QDialog {
     Q_OBJECT
@@ -22,8 +22,8 @@ public:
     TComboBoxPlus *cbItem;
     QLabel *lblData;
     QDateEdit *jvData;
-    QPushButton *BitBtn1;
-    QPushButton *BitBtn2;
+    TBitBtnPlus *BitBtn1;
+    TBitBtnPlus *BitBtn2;
 };
 
 // The dialog while it exists.

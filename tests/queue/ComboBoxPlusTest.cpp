@@ -1,4 +1,5 @@
 #include "common/Erros.h"
+#include "common/ui/Cores.h"
 #include "queue/ComboBoxPlus.h"
 #include "queue/EscolhaEmpresa.h"
 #include "queue/USelecionaCOMBO.h"
@@ -6,6 +7,7 @@
 #include "support/DialogosGravados.h"
 
 #include <QLineEdit>
+#include <QTest>
 
 #include <gtest/gtest.h>
 
@@ -171,4 +173,46 @@ TEST(TFrmSelecionaCOMBO, CompanyChoice)
     });
     EXPECT_EQ(EscolheEmpresaNoDialogo({{1, QStringLiteral("Clube Um")}}), -1);
     dialogos::instalaExecutorModal({});
+}
+
+TEST(TFrmSelecionaCOMBO, OwnerDrawnButtonsAnswerTheKeyboard)
+{
+    struct Caso {
+        const char *nome;
+        std::function<void(TFrmSelecionaCOMBO &)> acao;
+        int resultado;
+    };
+    const Caso casos[] = {
+        {"Escape in the box clicks Fecha", [](TFrmSelecionaCOMBO &f) { QTest::keyClick(f.cbItem, Qt::Key_Escape); }, QDialog::Rejected},
+        {"Enter on a focused OK",
+         [](TFrmSelecionaCOMBO &f) {
+             f.BitBtn1->setFocus();
+             QTest::keyClick(f.BitBtn1, Qt::Key_Return);
+         },
+         QDialog::Accepted},
+        {"Space on a focused Fecha",
+         [](TFrmSelecionaCOMBO &f) {
+             f.BitBtn2->setFocus();
+             QTest::keyClick(f.BitBtn2, Qt::Key_Space);
+         },
+         QDialog::Rejected},
+    };
+    for (const Caso &c : casos) {
+        TFrmSelecionaCOMBO f;
+        f.cbItem->tb_MostraMsgErro = false;
+        f.show();
+        f.activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&f));
+        f.cbItem->setFocus();
+        f.setResult(-1);
+        c.acao(f);
+        EXPECT_EQ(f.result(), c.resultado) << c.nome;
+        EXPECT_FALSE(f.isVisible()) << c.nome;
+    }
+    // Drawn by the button itself: a white body with light top-left and shadow bottom-right edges.
+    TFrmSelecionaCOMBO f;
+    const QImage ok = f.BitBtn1->grab().toImage();
+    EXPECT_EQ(ok.pixelColor(10, 20), cores::clWindow);
+    EXPECT_EQ(ok.pixelColor(122, 20), cores::clBtnShadow);
+    EXPECT_EQ(ok.pixelColor(60, 39), cores::clBtnShadow);
 }

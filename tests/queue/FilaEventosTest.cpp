@@ -1,6 +1,7 @@
 // The queue board against a real club database: locations, cards, courts, draw, clearing.
 
 #include "common/ui/Cores.h"
+#include "components/BitBtnPlus.h"
 #include "queue/FotoCartao.h"
 #include "queue/USelecionaCOMBO.h"
 #include "support/QuadroDeTeste.h"
@@ -9,6 +10,7 @@
 #include <QScrollArea>
 #include <QTableWidget>
 
+#include <QTest>
 #include <QTimer>
 #include <gtest/gtest.h>
 
@@ -495,4 +497,23 @@ TEST(FilaEventos, ClearingRemovesEntriesOfNoLocationAndTheCards)
     EXPECT_EQ(f.evento_selecionado, 10);
     EXPECT_EQ(t.local(10)->Cor(), cores::clYellow);
     EXPECT_FALSE(f.sg1->isHidden());
+}
+
+TEST(FilaEventos, BottomBarButtonsAreOwnerDrawnAndFechaClosesTheBoard)
+{
+    TFrmFilaEventos f({});
+    f.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&f));
+    // 170 x 33 with the top-right corner cut at c = 11: the bar's colour shows through it,
+    // and the closed-state triangle sits at the bottom right.
+    for (TBitBtnPlus *b : {f.BitBtnPlus1, f.BitBtnPlus2}) {
+        const QImage img = b->grab().toImage();
+        EXPECT_EQ(img.pixelColor(169, 0), cores::clBtnFace) << b->objectName().toStdString();
+        EXPECT_EQ(img.pixelColor(159, 0), cores::clBtnHighlight) << b->objectName().toStdString();
+        EXPECT_EQ(img.pixelColor(161, 24), cores::clMaroon) << b->objectName().toStdString();
+    }
+    EXPECT_EQ(f.BitBtnPlus1->text(), QStringLiteral("OK"));
+    EXPECT_EQ(f.BitBtnPlus2->text(), QStringLiteral("Fecha"));
+    f.BitBtnPlus2->click();
+    EXPECT_FALSE(f.isVisible());
 }

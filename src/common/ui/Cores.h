@@ -33,6 +33,11 @@ inline const QColor clWindow{255, 255, 255};
 inline const QColor clWindowText{0, 0, 0};
 inline const QColor clBtnText{0, 0, 0};
 inline const QColor clBtnShadow{160, 160, 160};
+inline const QColor clBtnHighlight{255, 255, 255};
+inline const QColor cl3DLight{227, 227, 227};
+inline const QColor cl3DDkShadow{105, 105, 105};
+// Outlines of the owner-drawn buttons are black.
+inline const QColor clWindowFrame{0, 0, 0};
 inline const QColor clInfoBk{255, 255, 225};
 // The light yellow of the current grid row.
 inline const QColor clAmareloClaro{255, 255, 128};
