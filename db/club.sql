@@ -278,7 +278,7 @@ CREATE TABLE log_SISTEMA (
 CREATE TABLE logados (
   Codigo     INTEGER NOT NULL PRIMARY KEY,
   ip         VARCHAR(40),
-  usuario    INTEGER,
+  usuario    VARCHAR(40),
   aplicativo VARCHAR(100),
   inicio     DATE,
   horaini    TIME,

@@ -9,6 +9,7 @@
 #include "data/ConfiguracaoCPU.h"
 #include "data/FotosPessoa.h"
 #include "data/UDMLegadoD7.h"
+#include "fb/ScriptRunner.h"
 #include "fb/Transaction.h"
 
 #include <QImage>
@@ -102,6 +103,20 @@ public:
     QString BibliotecaEscolhida;
 
     void Timer1Timer();
+
+    // The log-in register (RegistroLogin.cpp).
+    void IniciaLog();
+    void FechaLog();
+
+    // Scripts on the club connection (ScriptsSql.cpp): build `Script`, then run it.
+    std::unique_ptr<QStringList> Script;
+    QPointer<QWidget> GuardaQuemChamou;
+    fb::ScriptRunner FDScript;
+    void CriaLista_FDSCRIPT();
+    void inicializa_CriaLista_FDSCRIPT();
+    bool ExecutaSqlScript(QWidget *QuemChamou);
+    QString ExecutaSqlScript(const QString &NomeArquivo, int maxNumProc, QWidget *QuemChamou, const QString &NomeProcedureTMP);
+    void FDScriptProgress(int feitos, int total);
 
     // Photo store (images database).
     std::optional<ImagemJpeg> BuscaIMG(int Codigo, int tipo, int CodigoDependente, bool RetornaNULL, bool Miniatura,

@@ -131,8 +131,11 @@ void ScriptRunner::executeAll(Connection &connection)
     int sinceCommit = 0;
     for (int i = committed_; i < total; ++i) {
         const QString &statement = check_.statements[i];
-        if (isSkippedCommand(statement))
+        if (isSkippedCommand(statement)) {
+            if (onProgress)
+                onProgress(i + 1, total);
             continue;
+        }
         try {
             if (!transaction.active())
                 transaction.start();
@@ -151,6 +154,8 @@ void ScriptRunner::executeAll(Connection &connection)
             committed_ = i + 1;
             sinceCommit = 0;
         }
+        if (onProgress)
+            onProgress(i + 1, total);
     }
     if (transaction.active())
         transaction.commit();

@@ -4,6 +4,7 @@
 
 #include <QString>
 #include <QStringList>
+#include <functional>
 
 namespace fb {
 
@@ -57,6 +58,8 @@ public:
     void executeAll(Connection &connection);
     // Statements whose work is committed.
     int committedCount() const { return committed_; }
+    // Called after each command of a run with the commands done and the commands in all.
+    std::function<void(int done, int total)> onProgress;
 
 private:
     int commitEvery_ = 0;
