@@ -83,6 +83,11 @@ void AbrePaginaWeb(int id, int pagina)
     QDesktopServices::openUrl(QUrl(EnderecoPaginaWeb(id, pagina)));
 }
 
+bool AbreDocumento(const QString &arquivo)
+{
+    return QDesktopServices::openUrl(QUrl::fromLocalFile(QFileInfo(arquivo).absoluteFilePath()));
+}
+
 bool ExecutaEAguarda(const QString &arquivo, const QString &parametros, ModoJanela modo)
 {
     Q_UNUSED(modo);

@@ -17,6 +17,10 @@ void AbrePaginaWeb(int id, int pagina);
 // The address AbrePaginaWeb opens.
 QString EnderecoPaginaWeb(int id, int pagina);
 
+// Opens a local file with the desktop's handler for its kind (the shell's "open"); false when
+// no handler took it.
+bool AbreDocumento(const QString &arquivo);
+
 // How the started program's window is shown (kept for the callers; no window is managed here).
 enum class ModoJanela { Oculta, Normal };
 // Runs "\"arquivo\"" + parametros in the folder of `arquivo` and waits for it to end; false
