@@ -159,11 +159,7 @@ void PintorGlifo::Pinta(QPainter &p, const Retangulo &r, QPoint deslocamento, co
         const QRect caixa = d.texto.translated(origem);
         p.save();
         if (estado == bsDisabled) {
-            const int flags = Qt::AlignLeft | Qt::AlignTop | Qt::TextShowMnemonic;
-            p.setPen(cores::clBtnHighlight);
-            p.drawText(caixa.translated(1, 1), flags, caption);
-            p.setPen(cores::clBtnShadow);
-            p.drawText(caixa, flags, caption);
+            desenho::textoEmRelevo(p, caixa, caption);
         } else {
             p.setPen(corFonte);
             p.drawText(caixa, Qt::AlignCenter | Qt::TextSingleLine | Qt::TextShowMnemonic, caption);

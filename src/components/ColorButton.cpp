@@ -111,12 +111,7 @@ void TColorButton::Pinta(QPainter &p, const PedidoDePintura &pedido) const
     if (pedido.desabilitado) {
         // Embossed, placed from the control's own corner rather than the face's.
         const QSize t = PintorGlifo::TamanhoTexto(p.font(), caption);
-        const QRect caixa(QPoint((r.largura() - t.width()) / 2, (r.altura() - t.height()) / 2), t);
-        const int flags = Qt::AlignLeft | Qt::AlignTop | Qt::TextShowMnemonic;
-        p.setPen(cores::clBtnHighlight);
-        p.drawText(caixa.translated(1, 1), flags, caption);
-        p.setPen(cores::clBtnShadow);
-        p.drawText(caixa, flags, caption);
+        desenho::textoEmRelevo(p, QRect(QPoint((r.largura() - t.width()) / 2, (r.altura() - t.height()) / 2), t), caption);
     } else {
         p.setPen(FForeColor);
         p.drawText(r.qrect(), Qt::AlignCenter | Qt::TextSingleLine | Qt::TextShowMnemonic, caption);

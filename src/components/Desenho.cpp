@@ -2,6 +2,8 @@
 
 #include "components/Desenho.h"
 
+#include "common/ui/Cores.h"
+
 #include <QPainter>
 
 #include <algorithm>
@@ -135,6 +137,15 @@ void retanguloDeFoco(QPainter &p, Retangulo r)
     p.setCompositionMode(QPainter::RasterOp_SourceXorDestination);
     pinta(p, pixels, QColor(255, 255, 255));
     p.restore();
+}
+
+void textoEmRelevo(QPainter &p, const QRect &caixa, const QString &texto)
+{
+    const int flags = Qt::AlignLeft | Qt::AlignTop | Qt::TextShowMnemonic;
+    p.setPen(cores::clBtnHighlight);
+    p.drawText(caixa.translated(1, 1), flags, texto);
+    p.setPen(cores::clBtnShadow);
+    p.drawText(caixa, flags, texto);
 }
 
 } // namespace desenho

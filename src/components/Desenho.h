@@ -6,6 +6,7 @@
 #include <QColor>
 #include <QPoint>
 #include <QRect>
+#include <QString>
 #include <QVector>
 
 class QPainter;
@@ -38,5 +39,8 @@ void preenche(QPainter &p, Retangulo r, const QColor &cor);
 void linhaLarga(QPainter &p, QPoint a, QPoint b, int largura, const QColor &cor);
 // The focus rectangle: every other pixel of the outline inverted.
 void retanguloDeFoco(QPainter &p, Retangulo r);
+// A disabled caption: embossed, in clBtnHighlight one pixel right and down under clBtnShadow,
+// from the top left of `caixa` (not centred).
+void textoEmRelevo(QPainter &p, const QRect &caixa, const QString &texto);
 
 } // namespace desenho

@@ -45,13 +45,14 @@ void enviaRelatorio(const QString &texto)
 void gravaLogSistema(TFDQueryLegado &log, const QString &caminho, const QString &ip, const QString &instrucao,
                      const std::optional<QString> &erro, const QString &formulario)
 {
-    if (erro) {
-        log.setCommandtext(QStringLiteral("insert into log_SISTEMA (transacao, CodUsuario,  Programa, IP, Instrucao, DescricaoErro, "
-                                          "LOG_ERRO, Formulario) values (0,?,?,?,?,?,'T',?)"));
-    } else {
-        log.setCommandtext(QStringLiteral("insert into log_SISTEMA (transacao, CodUsuario,  Programa, IP, Instrucao, LOG_ERRO, Formulario) "
-                                          "values (0 ,?,?,?,?,'F',?)"));
-    }
+    const QString texto =
+        erro ? QStringLiteral("insert into log_SISTEMA (transacao, CodUsuario,  Programa, IP, Instrucao, DescricaoErro, "
+                              "LOG_ERRO, Formulario) values (0,?,?,?,?,?,'T',?)")
+             : QStringLiteral("insert into log_SISTEMA (transacao, CodUsuario,  Programa, IP, Instrucao, LOG_ERRO, Formulario) "
+                              "values (0 ,?,?,?,?,'F',?)");
+    // The success rows' query keeps its text from row to row: setting it again would parse it anew.
+    if (log.commandtext() != texto)
+        log.setCommandtext(texto);
     int p = 0;
     log.Params(p++).AsInteger(CodUsuario);
     log.Params(p++).AsString(erro ? caminho : caminho.left(30));

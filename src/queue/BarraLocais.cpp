@@ -93,38 +93,14 @@ std::optional<FilaDoLocal> TFrmFilaEventos::LeFilaSemReentrar()
 
 void TFrmFilaEventos::CarregaFila()
 {
-    const std::optional<FilaDoLocal> fila = LeFilaSemReentrar();
-    if (!fila)
-        return;
-    QList<int> matriculas;
-    matriculas.reserve(fila->entradas.size());
-    for (const EntradaDaFila &e : fila->entradas)
-        matriculas.append(e.matricula);
-    MostraFila(*fila, leitorFila::LeMiniaturas(*DM, matriculas, QSize(150, 200)));
+    if (const std::optional<FilaDoLocal> fila = LeFilaSemReentrar())
+        MostraFila(*fila);
 }
 
-void TFrmFilaEventos::MostraFila(const FilaDoLocal &fila, const QHash<int, QImage> &miniaturas)
+void TFrmFilaEventos::MostraFila(const FilaDoLocal &fila)
 {
-    QWidget *conteudo = sb->widget();
-    // The cards are laid out in a hidden box and drawn once, when all of them are in place.
-    const bool visivel = conteudo->isVisible();
-    conteudo->hide();
-    for (const EntradaDaFila &e : fila.entradas) {
-        if (e.iniciaEquipe)
-            AlternaCorEquipe();
-        AcrescentaCartao(e.matricula, e.nome, e.equipe, e.categoria, e.codigo, miniaturas.value(e.matricula), this);
-    }
-    conteudo->setVisible(visivel);
-    MostraQuadras(fila);
-}
-
-void TFrmFilaEventos::AtualizaFila()
-{
-    const std::optional<FilaDoLocal> lida = LeFilaSemReentrar();
-    if (!lida)
-        return;
-    const FilaDoLocal &fila = *lida;
-
+    // Cards still on the board (after an operation on the queue, not after LimpaCartoes)
+    // are moved and recoloured; only the new ones are built, with their thumbnails.
     QHash<int, PainelClicavel *> existentes;
     for (PainelClicavel *cartao : sb->widget()->findChildren<PainelClicavel *>(Qt::FindDirectChildrenOnly))
         if (cartao->objectName().startsWith(QLatin1String("painel_familia_")))
@@ -140,6 +116,7 @@ void TFrmFilaEventos::AtualizaFila()
     coluna = -1;
     CorEquipe = Cor1;
     QWidget *conteudo = sb->widget();
+    // The cards are laid out in a hidden box and drawn once, when all of them are in place.
     const bool visivel = conteudo->isVisible();
     conteudo->hide();
     conteudo->resize(CartoesPorLinha * LarguraColuna, 0);

@@ -98,7 +98,7 @@ void TFrmFilaEventos::RealizaEntradaClick()
         }
         DM->ExecutaSqlCommit(false, true, QString(), 0);
     }
-    AtualizaFila();
+    CarregaFila(); // without LimpaCartoes: the cards that stay are moved, not rebuilt
 }
 
 void TFrmFilaEventos::RegistraSadadeQuadra1Click()
@@ -118,5 +118,5 @@ void TFrmFilaEventos::RegistraSadadeQuadra1Click()
         DM->SQL.Params(ProximoParametro(0)).AsInteger(*quadra);
         DM->ExecutaSqlCommit(true, true, QString(), 0);
     }
-    AtualizaFila();
+    CarregaFila(); // without LimpaCartoes: the cards that stay are moved, not rebuilt
 }

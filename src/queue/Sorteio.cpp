@@ -15,7 +15,7 @@ bool TFrmFilaEventos::JaSorteado(int numero) const
 void TFrmFilaEventos::RealizaSorteio1Click()
 {
     if (SorteiaPosicoes())
-        AtualizaFila();
+        CarregaFila(); // without LimpaCartoes: the cards that stay are moved, not rebuilt
 }
 
 bool TFrmFilaEventos::SorteiaPosicoes()

@@ -59,9 +59,10 @@ public:
     void Panel2Click();
     void CarregaFila();
     void CarregaQuadras();
-    // Draws a queue read by the queue reader: its cards (thumbnails by member number) and
-    // the court grid.
-    void MostraFila(const FilaDoLocal &fila, const QHash<int, QImage> &miniaturas);
+    // Draws a queue read by the queue reader: its cards and the court grid. Cards already on
+    // the board are moved and recoloured, new ones built with their thumbnails and the ones
+    // gone freed, so a reload after an operation shows what a full reload shows.
+    void MostraFila(const FilaDoLocal &fila);
     void MostraQuadras(const FilaDoLocal &fila);
     // Reads the selected queue, letting pending messages run once; a reload asked for by
     // them makes it read again. Nothing when a read is already under way (that one will
@@ -98,10 +99,6 @@ public:
     void RealizaSorteio1Click();
     // The draw's reads and writes; false when the location was drawn already.
     bool SorteiaPosicoes();
-    // After an operation on the board's queue: the queue read again and the cards brought in
-    // line with it (the ones that stay are moved and recoloured, new ones added with their
-    // thumbnails, the ones gone freed), which shows what a full reload shows.
-    void AtualizaFila();
     void LimpalistadoEvento1Click();
     bool JaSorteado(int numero) const;
 
