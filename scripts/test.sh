@@ -8,7 +8,8 @@ bash scripts/build.sh
 
 if [ -z "${FB_TEST_SERVER_PASSWORD:-}" ]; then
   eval "$(bash scripts/start-test-server.sh)"
-  trap 'kill "$FB_TEST_SERVER_PID" 2>/dev/null || true' EXIT
+  # Some tests restart the server, so the one running at the end may not be the first one.
+  trap 'pkill -x firebird 2>/dev/null || true' EXIT
 fi
 export FB_TEST_REQUIRE_SERVER=1
 

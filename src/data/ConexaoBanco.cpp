@@ -7,6 +7,20 @@ void ConexaoBanco::DefineBiblioteca(std::shared_ptr<fb::ClientLibrary> bibliotec
     if (conexao_ && conexao_->library() == biblioteca)
         return;
     conexao_ = std::make_unique<fb::Connection>(std::move(biblioteca));
+    conexao_->setLostHandler([this](fb::Connection &, const fb::Error &erro) { return recuperaInstrucao(erro); });
+    conexao_->setAfterAttach([this] {
+        if (AfterConnect)
+            AfterConnect(*this);
+    });
+}
+
+bool ConexaoBanco::recuperaInstrucao(const fb::Error &erro)
+{
+    if (emExecuta_ || !OnRecover)
+        return false;
+    AcaoRecuperacao acao = AcaoRecuperacao::FechaEAborta;
+    OnRecover(*this, erro, acao);
+    return acao == AcaoRecuperacao::Repete;
 }
 
 fb::Connection &ConexaoBanco::Conexao()
@@ -42,6 +56,12 @@ void ConexaoBanco::Close()
 
 void ConexaoBanco::Executa(const std::function<void()> &trabalho)
 {
+    struct Dentro {
+        bool &flag;
+        bool antes;
+        explicit Dentro(bool &f) : flag(f), antes(f) { flag = true; }
+        ~Dentro() { flag = antes; }
+    } dentro(emExecuta_);
     for (int repeticoes = 0;; ++repeticoes) {
         bool conectou = false;
         const auto tentativa = [&] {

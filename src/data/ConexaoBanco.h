@@ -38,13 +38,18 @@ public:
     void Open();
     void Close();
 
-    // Asked when work run through Executa finds the connection lost (the engine reports a
-    // network failure, a shutdown or the attachment killed); it sets `acao`, which starts as
-    // FechaEAborta. Unset: the error goes straight to the caller.
+    // Asked when the connection is found lost (the engine reports a network failure, a
+    // shutdown or the attachment killed): by a statement that may run again (a read, or the
+    // first statement of its transaction; see fb::Statement), or by work run through Executa.
+    // It sets `acao`, which starts as FechaEAborta. Retry attaches again and repeats; an
+    // attach that finds the server still unreachable asks again. Unset: the error goes
+    // straight to the caller.
     std::function<void(ConexaoBanco &conexao, const fb::Error &erro, AcaoRecuperacao &acao)> OnRecover;
     // How a run of Executa is waited for (the support module shows the database layer's wait
     // dialog); unset: the work runs in place.
     std::function<void(const std::function<void()> &trabalho)> Espera;
+    // Called after every successful connection: the first Open and every reconnection.
+    std::function<void(ConexaoBanco &conexao)> AfterConnect;
 
     // Opens the connection and runs `trabalho` on it. When the connection turns out to be
     // lost, OnRecover decides: retry drops the dead attachment, attaches again and runs
@@ -60,5 +65,9 @@ public:
     QString StringBanco() const;
 
 private:
+    bool recuperaInstrucao(const fb::Error &erro);
+
     std::unique_ptr<fb::Connection> conexao_;
+    // Inside Executa the whole work is repeated, so single statements are not.
+    bool emExecuta_ = false;
 };

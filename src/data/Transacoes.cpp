@@ -87,7 +87,14 @@ int TDM::IniciaTransacao(int Novo_Nivel_Log)
     }
     SQL.setCommandtext(QString());
     FDTransaction1->setAccess(fb::Transaction::Access::ReadWrite);
-    FDTransaction1->start();
+    try {
+        FDTransaction1->start();
+    } catch (const fb::Error &erro) {
+        // The start of a transaction loses nothing when repeated on a new connection.
+        if (!erro.isConnectionLost() || !SQLConnection1.Conexao().recover(erro))
+            throw;
+        FDTransaction1->start();
+    }
     return 0;
 }
 

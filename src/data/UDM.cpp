@@ -76,6 +76,7 @@ TDM::TDM(QObject *parent) : QObject(parent)
     Timer1.setInterval(50);
     Timer1.setSingleShot(true);
     connect(&Timer1, &QTimer::timeout, this, &TDM::Timer1Timer);
+    LigaRecuperacao();
 }
 
 TDM::~TDM()

@@ -104,6 +104,12 @@ public:
 
     void Timer1Timer();
 
+    // Connection recovery (RecuperacaoConexao.cpp): the handler both connections ask when
+    // they find their link lost, and the main connection's connect events.
+    void SQLConnIMGRecover(ConexaoBanco &conexao, const fb::Error &erro, AcaoRecuperacao &acao);
+    void SQLConnection1AfterConnect();
+    void SQLConnection1Login();
+
     // The log-in register (RegistroLogin.cpp).
     void IniciaLog();
     void FechaLog();
@@ -143,6 +149,7 @@ private:
     void FechaJanelaMensagem();
     void EncerraPrograma();
     void LigaConsultas();
+    void LigaRecuperacao();
 
     std::shared_ptr<fb::ClientLibrary> biblioteca_;
 };

@@ -104,6 +104,9 @@ void TFDQueryLegado::run(bool keepRows)
     const QString text = commandtext();
     if (text.trimmed().isEmpty())
         throw fb::Error(QStringLiteral("The query has no statement text"));
+    // A connection closed by a recovery that gave up opens again on its next use.
+    if (connection_)
+        connection_->ensureAttached();
     fb::Statement &statement = preparada(text);
     // A named parameter that occurs several times takes the value of its first TParam.
     for (int i = 0; i < ParamCount(); ++i) {

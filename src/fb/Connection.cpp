@@ -4,6 +4,9 @@
 #include "fb/Transaction.h"
 
 #include <QByteArray>
+#include <algorithm>
+#include <optional>
+#include <thread>
 
 namespace fb {
 
@@ -90,10 +93,60 @@ void Connection::attachOrCreate(const ConnectionParams &params, bool create, int
     params_ = params;
     charset_ = charset;
     ++generation_;
+    if (afterAttach_)
+        afterAttach_();
+}
+
+void Connection::unregisterTransaction(Transaction *transaction)
+{
+    transactions_.erase(std::remove(transactions_.begin(), transactions_.end(), transaction), transactions_.end());
+}
+
+void Connection::dropAttachment() noexcept
+{
+    endTransactions();
+    if (!handle_)
+        return;
+    ISC_STATUS_ARRAY status;
+    api().detach_database(status, &handle_);
+    handle_ = 0;
+}
+
+bool Connection::recover(const Error &lost)
+{
+    if (!lostHandler_)
+        return false;
+    std::optional<Error> last;
+    const Error *error = &lost;
+    for (;;) {
+        if (!lostHandler_(*this, *error)) {
+            dropAttachment();
+            return false;
+        }
+        dropAttachment();
+        try {
+            attach(params_);
+            return true;
+        } catch (const Error &e) {
+            if (!e.isConnectionLost())
+                throw;
+            last = e;
+            error = &*last;
+        }
+        std::this_thread::sleep_for(recoveryPause_);
+    }
+}
+
+void Connection::ensureAttached()
+{
+    if (!handle_ && wasAttached())
+        attach(params_);
 }
 
 void Connection::endTransactions() noexcept
 {
+    for (Transaction *transaction : transactions_)
+        transaction->abandon();
     if (defaultTransaction_)
         defaultTransaction_->abandon();
     if (readTransaction_)
@@ -143,6 +196,7 @@ void Connection::executeImmediate(Transaction &transaction, const QString &sql)
             transaction.abandon();
         check(api(), status, "isc_dsql_execute_immediate");
     }
+    transaction.noteStatement();
     if (transaction.autoCommit())
         transaction.commit();
 }

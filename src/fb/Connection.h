@@ -6,10 +6,14 @@
 #include "fb/TextCodec.h"
 
 #include <QString>
+#include <chrono>
+#include <functional>
 #include <memory>
+#include <vector>
 
 namespace fb {
 
+class Error;
 class Transaction;
 
 struct ConnectionParams {
@@ -51,6 +55,26 @@ public:
     // read them in a transaction of their own.
     Transaction &readTransaction();
 
+    // Connection recovery. When a statement that may safely run again (a read, or the first
+    // statement of its transaction) finds the attachment lost, the statement asks recover():
+    // the handler decides (true: attach again and repeat; false: give up). On retry the dead
+    // attachment is dropped, every transaction of the connection is forgotten, and the
+    // connection attaches again with its last parameters; an attach that fails because the
+    // server is still unreachable asks the handler again after `pause`. Giving up leaves the
+    // connection detached. Without a handler nothing is recovered.
+    using LostHandler = std::function<bool(Connection &connection, const Error &error)>;
+    void setLostHandler(LostHandler handler) { lostHandler_ = std::move(handler); }
+    void setRecoveryPause(std::chrono::milliseconds pause) { recoveryPause_ = pause; }
+    // True when the connection is attached again and the statement should be repeated.
+    bool recover(const Error &lost);
+    // Called after every successful attach (the first one and every reattachment).
+    void setAfterAttach(std::function<void()> callback) { afterAttach_ = std::move(callback); }
+    // Attached before, so its parameters can attach it again.
+    bool wasAttached() const { return generation_ > 0; }
+    // Attaches again with the last parameters when a recovery gave up or the attachment was
+    // closed; nothing when attached.
+    void ensureAttached();
+
     const ConnectionParams &params() const { return params_; }
     Charset charset() const { return charset_; }
     const ClientApi &api() const { return library_->api(); }
@@ -62,7 +86,13 @@ public:
     quint64 preparedStatements() const { return prepared_; }
     void countPrepare() { ++prepared_; }
 
+    // Transactions register themselves, so that losing the attachment forgets them all.
+    void registerTransaction(Transaction *transaction) { transactions_.push_back(transaction); }
+    void unregisterTransaction(Transaction *transaction);
+
 private:
+    // Drops a dead attachment without asking the server anything.
+    void dropAttachment() noexcept;
     void attachOrCreate(const ConnectionParams &params, bool create, int pageSize);
     // Forgets the transactions of this attachment (rolled back quietly: nothing is pending in
     // them but a read, or a write the attachment loses anyway).
@@ -74,8 +104,13 @@ private:
     isc_db_handle handle_ = 0;
     quint64 generation_ = 0;
     quint64 prepared_ = 0;
+    // Before the transactions it owns: they unregister themselves when destroyed.
+    std::vector<Transaction *> transactions_;
     std::unique_ptr<Transaction> defaultTransaction_;
     std::unique_ptr<Transaction> readTransaction_;
+    LostHandler lostHandler_;
+    std::function<void()> afterAttach_;
+    std::chrono::milliseconds recoveryPause_{500};
 };
 
 } // namespace fb

@@ -80,12 +80,35 @@ void Statement::release() noexcept
 
 void Statement::prepare(const QString &sql)
 {
-    try {
-        prepareText(sql);
-    } catch (Error &e) {
-        e.setSql(sql);
-        throw;
+    for (;;) {
+        const bool mayRepeat = !transaction_ || repeatable(*transaction_);
+        try {
+            prepareText(sql);
+            return;
+        } catch (Error &e) {
+            if (mayRepeat && recovered(e))
+                continue;
+            e.setSql(sql);
+            throw;
+        }
     }
+}
+
+bool Statement::repeatable(const Transaction &transaction)
+{
+    return !transaction.active() || transaction.untouched() || transaction.access() == Transaction::Access::ReadOnly;
+}
+
+bool Statement::recovered(const Error &error)
+{
+    return error.isConnectionLost() && connection_.recover(error);
+}
+
+void Statement::prepareAgain()
+{
+    const std::vector<Value> values = parameters_;
+    prepare(sql_);
+    parameters_ = values;
 }
 
 void Statement::prepareText(const QString &sql)
@@ -422,11 +445,43 @@ ResultSet Statement::execute()
 {
     if (!isPrepared())
         throw Error(QStringLiteral("The statement is not prepared"));
+    for (bool again = false;; again = true) {
+        const bool mayRepeat = !transaction_ || repeatable(*transaction_);
+        try {
+            if (again)
+                prepareAgain();
+            return executeRouted();
+        } catch (const Error &e) {
+            if (!mayRepeat || !recovered(e))
+                throw;
+        }
+    }
+}
+
+ResultSet Statement::execute(Transaction &transaction)
+{
+    if (!isPrepared())
+        throw Error(QStringLiteral("The statement is not prepared"));
+    for (bool again = false;; again = true) {
+        const bool mayRepeat = repeatable(transaction);
+        try {
+            if (again)
+                prepareAgain();
+            return executeOnce(transaction);
+        } catch (const Error &e) {
+            if (!mayRepeat || !recovered(e))
+                throw;
+        }
+    }
+}
+
+ResultSet Statement::executeRouted()
+{
     if (transaction_)
-        return execute(*transaction_);
+        return executeOnce(*transaction_);
     if (kind_ == Kind::Select) {
         try {
-            return execute(connection_.readTransaction());
+            return executeOnce(connection_.readTransaction());
         } catch (const Error &e) {
             // The read-only transaction stored nothing (generators are outside transactions
             // and work there), so running it again in a read-write transaction does the work once.
@@ -434,13 +489,11 @@ ResultSet Statement::execute()
                 throw;
         }
     }
-    return execute(connection_.defaultTransaction());
+    return executeOnce(connection_.defaultTransaction());
 }
 
-ResultSet Statement::execute(Transaction &transaction)
+ResultSet Statement::executeOnce(Transaction &transaction)
 {
-    if (!isPrepared())
-        throw Error(QStringLiteral("The statement is not prepared"));
     const ClientApi &api = connection_.api();
     const bool autoCommit = transaction.autoCommit();
     if (!transaction.active())
@@ -474,6 +527,7 @@ ResultSet Statement::execute(Transaction &transaction)
                 result.rows.push_back(readRow(transaction));
         }
         readRowsAffected();
+        transaction.noteStatement();
         if (autoCommit)
             transaction.commit();
         return result;

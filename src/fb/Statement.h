@@ -12,6 +12,7 @@
 namespace fb {
 
 class Connection;
+class Error;
 class Transaction;
 
 class Statement {
@@ -49,6 +50,12 @@ public:
     void setParameter(const QString &name, const Value &value);
     void clearParameters();
 
+    // Running a statement that finds the connection lost asks the connection to recover
+    // (Connection::recover) when running it again loses nothing: a read, or a statement whose
+    // transaction has had no statement yet (it starts again on the new attachment). A
+    // statement of a transaction that already holds work is never repeated: that work went
+    // with the attachment, and the error reaches the caller. The same holds for prepare.
+    //
     // Runs the statement and fetches every row it returns: in the bound transaction; without
     // one, a SELECT in the connection's read transaction and anything else in its auto-commit
     // transaction. A SELECT that turns out to write (a selectable procedure that inserts, say)
@@ -61,6 +68,14 @@ public:
     long rowsAffected() const { return rowsAffected_; }
 
 private:
+    ResultSet executeRouted();
+    ResultSet executeOnce(Transaction &transaction);
+    // Whether a loss of the connection in `transaction` may be recovered by running again.
+    static bool repeatable(const Transaction &transaction);
+    // Recovers the connection after `error`; false when it is not a loss or recovery gave up.
+    bool recovered(const Error &error);
+    // Prepares the same text again on the new attachment, keeping the parameter values.
+    void prepareAgain();
     void prepareText(const QString &sql);
     void release() noexcept;
     void describeOutput();

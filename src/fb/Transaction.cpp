@@ -16,11 +16,15 @@ struct TransactionExistenceBlock {
 };
 } // namespace
 
-Transaction::Transaction(Connection &connection, Access access) : connection_(connection), access_(access) {}
+Transaction::Transaction(Connection &connection, Access access) : connection_(connection), access_(access)
+{
+    connection_.registerTransaction(this);
+}
 
 Transaction::~Transaction()
 {
     abandon();
+    connection_.unregisterTransaction(this);
 }
 
 void Transaction::start()
@@ -46,6 +50,7 @@ void Transaction::start()
     if (failed(status))
         handle_ = 0;
     check(connection_.api(), status, "isc_start_multiple");
+    statements_ = 0;
 }
 
 void Transaction::commit()

@@ -33,6 +33,11 @@ public:
     // Seconds to wait for a conflicting lock before the statement fails.
     void setLockTimeout(int seconds) { lockTimeout_ = seconds; }
 
+    // No statement has run in it since it started: after losing the connection such a
+    // transaction can start again on the new attachment without losing anything.
+    bool untouched() const { return statements_ == 0; }
+    void noteStatement() { ++statements_; }
+
     Connection &connection() { return connection_; }
     isc_tr_handle *handle() { return &handle_; }
 
@@ -44,6 +49,7 @@ private:
     Access access_;
     bool autoCommit_ = false;
     int lockTimeout_ = 30;
+    int statements_ = 0;
     isc_tr_handle handle_ = 0;
 };
 
