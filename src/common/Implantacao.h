@@ -22,6 +22,9 @@ inline constexpr const char *AliasHospedado1 = "AliasHospedado1";         // ali
 inline constexpr const char *AliasHospedado2 = "AliasHospedado2";
 inline constexpr const char *BaseHospedada = "BaseHospedada";             // the hosted club database string
 inline constexpr const char *BaseHospedadaImagens = "BaseHospedadaImagens"; // the hosted images database string
+// Folder of the club databases on a remote server, proposed by the database setup
+// (with a trailing separator).
+inline constexpr const char *PastaBaseRemota = "PastaBaseRemota";
 inline constexpr const char *PrefixoSenhaDerivada = "PrefixoSenhaDerivada"; // one character
 inline constexpr const char *SufixoSenhaDerivada = "SufixoSenhaDerivada";   // four characters
 // Download of a missing client library: HTTPS base address and the SHA-256 of each file.

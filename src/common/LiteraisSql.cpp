@@ -15,6 +15,21 @@ bool SoNumeros(const QString &texto)
     return true;
 }
 
+QString IdentificadorSql(const QString &nome)
+{
+    bool valido = !nome.isEmpty() && nome.size() <= 31;
+    for (const QChar c : nome) {
+        const char16_t u = c.unicode();
+        if (!((u >= u'A' && u <= u'Z') || (u >= u'a' && u <= u'z') || (u >= u'0' && u <= u'9') || u == u'_'))
+            valido = false;
+    }
+    if (!valido)
+        throw ErroArgumento(QStringLiteral("Nome inválido para tabela ou coluna do banco de dados: \"%1\".\r"
+                                           "Use apenas letras, números e \"_\", com até 31 caracteres.")
+                                .arg(nome));
+    return nome;
+}
+
 QString SqlAspas(const QString &texto)
 {
     QString t = texto;

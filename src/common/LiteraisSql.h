@@ -8,6 +8,10 @@
 bool SoNumeros(const QString &texto);
 // The text in single quotes, inner single quotes doubled.
 QString SqlAspas(const QString &texto);
+// A table or column name that reaches a statement as it stands: accepted only when made of
+// ASCII letters, digits and "_", 1 to 31 characters; anything else throws ErroArgumento
+// (with a text for the operator) before a statement is built.
+QString IdentificadorSql(const QString &nome);
 // Limit -1: the text as an integer (0 when it is not one), unquoted; other limits: the
 // trimmed text (cut to `limite` characters when the limit is not 0) quoted. Then "," and/or
 // ");" by the flags.

@@ -47,7 +47,11 @@ CredenciaisBanco CalculaCredenciais(const QString &stringBanco, const QString &p
                 if (senha.size() >= limite && senha.size() != 20) {
                     senha = Embaralha(QStringLiteral("D"), senha);
                 } else {
-                    GravaIni(chaveSenha, Embaralha(QStringLiteral("C"), senha), QStringLiteral("geral"));
+                    // Written back scrambled only when the next start reads it as such; a
+                    // short password's scrambled form would be taken for the password itself.
+                    const QString embaralhada = Embaralha(QStringLiteral("C"), senha);
+                    if (SenhaEmbaralhadaLegivel(embaralhada))
+                        GravaIni(chaveSenha, embaralhada, QStringLiteral("geral"));
                 }
                 c.usuario = usuario;
             } else {
@@ -68,4 +72,9 @@ CredenciaisBanco CalculaCredenciais(const QString &stringBanco, const QString &p
         c.banco = s.mid(doisPontos + 1);
     }
     return c;
+}
+
+bool SenhaEmbaralhadaLegivel(const QString &embaralhada)
+{
+    return embaralhada.size() >= 12 && embaralhada.size() != 20;
 }

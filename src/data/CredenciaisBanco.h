@@ -18,3 +18,8 @@ enum class TipoBanco { Principal, Imagens };
 // `stringBanco` as read from the settings; `prefixo` the company prefix ("" or "#CONFn#").
 // May write the scrambled form of a plain configured password to section "geral".
 CredenciaisBanco CalculaCredenciais(const QString &stringBanco, const QString &prefixo, TipoBanco tipo);
+
+// Whether a scrambled password stored under "password" is read back as scrambled by every
+// reader of that key (the club database takes 12 characters or more, the images database 10
+// or more, both except exactly 20). A form that fails this would be read as a plain password.
+bool SenhaEmbaralhadaLegivel(const QString &embaralhada);

@@ -124,6 +124,16 @@ public:
     QString ExecutaSqlScript(const QString &NomeArquivo, int maxNumProc, QWidget *QuemChamou, const QString &NomeProcedureTMP);
     void FDScriptProgress(int feitos, int total);
 
+    // The per-terminal configuration table (ConfiguracaoTerminal.cpp). Table and key names
+    // other than letters, digits and "_" (blanks in a key become "_"), up to 31 characters,
+    // are refused with ErroArgumento before any statement runs.
+    TFDQueryLegado qUniConf;
+    QString LeConfBD(const QString &Tabela, const QString &Chave, const QString &CriaDefault);
+    void GravaConfBD(const QString &Tabela, const QString &Chave, const QString &Valor);
+    // Asks where the club database is, connects to it and stores it in the settings file
+    // (ConfiguracaoBancoDados.cpp).
+    bool EntraConfiguracaoBancodedados();
+
     // Photo store (images database).
     std::optional<ImagemJpeg> BuscaIMG(int Codigo, int tipo, int CodigoDependente, bool RetornaNULL, bool Miniatura,
                                        bool Desconecta);
@@ -150,6 +160,11 @@ private:
     void EncerraPrograma();
     void LigaConsultas();
     void LigaRecuperacao();
+    // The terminal's row of `tabela` in qUniConf, inserted when missing; false when the
+    // insert failed.
+    bool AbreLinhaTerminal(const QString &tabela);
+    void ReabreLinhaTerminal(const QString &tabela);
+    QString tabelaUniConf_;
 
     std::shared_ptr<fb::ClientLibrary> biblioteca_;
 };

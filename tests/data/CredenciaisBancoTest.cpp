@@ -71,7 +71,9 @@ TEST(CredenciaisBanco, ConfiguredCredentialsAndPasswordThresholds)
         {"21 characters: scrambled", TipoBanco::Principal, vinteUm, Embaralha(QStringLiteral("D"), vinteUm), false},
         {"22 characters: scrambled", TipoBanco::Principal, cifrada22, QStringLiteral("0123456789"), false},
         {"images, 10 characters: scrambled", TipoBanco::Imagens, cifrada10, QStringLiteral("abcd"), false},
-        {"images, 9 characters: plain", TipoBanco::Imagens, QStringLiteral("nove-char"), QStringLiteral("nove-char"), true},
+        // Its scrambled form would have 20 characters, which the next start reads as plain.
+        {"images, 9 characters: plain, kept plain", TipoBanco::Imagens, QStringLiteral("nove-char"), QStringLiteral("nove-char"), false},
+        {"images, 8 characters: plain", TipoBanco::Imagens, QStringLiteral("oito-chr"), QStringLiteral("oito-chr"), true},
         {"images, 20 characters: plain", TipoBanco::Imagens, vinte, vinte, true},
     };
     for (const Caso &c : casos) {
@@ -87,6 +89,23 @@ TEST(CredenciaisBanco, ConfiguredCredentialsAndPasswordThresholds)
             EXPECT_EQ(Embaralha(QStringLiteral("D"), guardada), c.senhaGuardada) << c.nome;
         else
             EXPECT_EQ(guardada, c.senhaGuardada) << c.nome;
+    }
+}
+
+TEST(CredenciaisBanco, APlainPasswordIsReadTheSameAtEveryStart)
+{
+    // The lengths the club database takes as plain (longer ones are read as scrambled).
+    for (int tamanho : {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 20}) {
+        const QString senha = QString(tamanho, QLatin1Char('s'));
+        ProgramaSimulado p;
+        ajustesDeHospedagem();
+        p.escreveIni(("[geral]\r\nusername=operador\r\npassword=" + senha + "\r\n").toLatin1());
+        // Starts alternate between the two databases, which read the same key.
+        for (int inicio = 0; inicio < 4; ++inicio) {
+            const TipoBanco tipo = inicio % 2 ? TipoBanco::Imagens : TipoBanco::Principal;
+            EXPECT_EQ(CalculaCredenciais(QStringLiteral("srv:/d.fdb"), QString(), tipo).senha, senha)
+                << tamanho << " characters, start " << inicio;
+        }
     }
 }
 
