@@ -73,6 +73,25 @@ QString textoDoErro(const std::exception &erro)
 
 } // namespace
 
+const QString TDM::kMensagemConflito =
+    QStringLiteral("Outra estação alterou estes dados ao mesmo tempo. Nada foi gravado; confira a fila e repita a operação.");
+
+bool TDM::ConsultaNaEscrita(const QString &sql, const QString &Formulario)
+{
+    SQL.setCommandtext(sql);
+    leituraDaEscrita_ = true;
+    const bool executou = ExecutaSqlCommit(true, false, Formulario, 0);
+    leituraDaEscrita_ = false;
+    return executou;
+}
+
+void TDM::DesfazTransacao()
+{
+    FDTransaction1->abandon();
+    SQL.setCommandtext(QString());
+    Nivel_Log = Nivel_log_inicial;
+}
+
 int TDM::IniciaTransacao(int Novo_Nivel_Log)
 {
     SQLConnection1.Open();
@@ -86,6 +105,7 @@ int TDM::IniciaTransacao(int Novo_Nivel_Log)
         FDTransaction1->rollback();
     }
     SQL.setCommandtext(QString());
+    ConflitoNaEscrita = false;
     FDTransaction1->setAccess(fb::Transaction::Access::ReadWrite);
     try {
         FDTransaction1->start();
@@ -104,6 +124,9 @@ bool TDM::ExecutaSqlCommit(bool xSQL, bool XCommit, const QString &Formulario, i
     // Once a statement error has asked the program to end, the rest of the group finds no
     // transaction: it does nothing and reports failure.
     if (aplicacao::terminoSolicitado())
+        return false;
+    // A conflict already rolled the group back: its later statements and commit do nothing.
+    if (ConflitoNaEscrita)
         return false;
 
     bool resultado = true;
@@ -126,6 +149,16 @@ bool TDM::ExecutaSqlCommit(bool xSQL, bool XCommit, const QString &Formulario, i
         } catch (const std::exception &erro) {
             const QString texto = textoDoErro(erro);
             escrita.abandon();
+            const auto *fbErro = dynamic_cast<const fb::Error *>(&erro);
+            if (fbErro && fbErro->isConflict()) {
+                // Another station's change stood in the way: ordinary on a shared database, not
+                // a failure of the program. The group is undone and the caller decides.
+                ConflitoNaEscrita = true;
+                Nivel_Log = Nivel_log_inicial;
+                if (ConflitosTratadosPeloChamador <= 0)
+                    dialogos::MostraMensagem(kMensagemConflito);
+                return false;
+            }
             dialogos::Pergunta(dialogos::Tipo::Informacao, QStringLiteral("Erro ao executar SQL\r") + texto, {dialogos::Botao::Ok});
             if (Nivel_Log == 1 || Nivel_Log == 9) {
                 try {
@@ -146,7 +179,7 @@ bool TDM::ExecutaSqlCommit(bool xSQL, bool XCommit, const QString &Formulario, i
             resultado = false;
             registraSucesso = false;
         }
-        if (Nivel_Log == 9 && registraSucesso) {
+        if (Nivel_Log == 9 && registraSucesso && !leituraDaEscrita_) {
             try {
                 gravaLogSistema(LogSucesso, caminho, IP_Capturado, instrucao, std::nullopt, Formulario);
             } catch (const std::exception &) {

@@ -101,6 +101,7 @@ void TDM::LigaConsultas()
 {
     fb::Connection &principal = SQLConnection1.Conexao();
     FDTransaction1 = std::make_unique<fb::Transaction>(principal);
+    FDTransaction1->setLockTimeout(EsperaBloqueio);
     for (TFDQueryLegado *consulta : {&QryPadrao, &q, &q2, &q3, &quni})
         consulta->SetConnection(&principal);
     for (TFDQueryLegado *escrita : {&SQL, &LogSucesso}) {
@@ -308,6 +309,11 @@ void TDM::DataModuleCreate(const QStringList &argumentos)
     // 10-11. Connect and open the club defaults.
     if (!ConectaPrincipal())
         return;
+    // How long a write waits for a row another station holds before giving up.
+    const QString espera = LeIni(QStringLiteral("Espera bloqueio"), QStringLiteral("geral"), NADATB).trimmed();
+    if (SoNumeros(espera) && espera.toInt() > 0)
+        EsperaBloqueio = espera.toInt();
+    FDTransaction1->setLockTimeout(EsperaBloqueio);
     AbreQryPadrao();
 
     // 12. Images database.

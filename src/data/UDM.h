@@ -86,6 +86,23 @@ public:
     // Write transactions (see Transacoes.cpp).
     int IniciaTransacao(int Novo_Nivel_Log) override;
     bool ExecutaSqlCommit(bool xSQL, bool XCommit, const QString &Formulario, int Cota = 0) override;
+    // Runs a read of the write group in progress (a row locked "with lock", a check of what
+    // the operator saw) inside its transaction, into SQL. Like a statement of the group it
+    // ends in the error path or in a conflict; a success leaves no audit row.
+    bool ConsultaNaEscrita(const QString &sql, const QString &Formulario = QString());
+    // Rolls back the write group in progress (a check inside it found the data changed).
+    void DesfazTransacao();
+    // Set when a statement of the write group met another station's change (a row changed,
+    // removed or locked past the wait): the group was rolled back and the program goes on;
+    // the group's later statements and its commit do nothing. Cleared by IniciaTransacao.
+    bool ConflitoNaEscrita = false;
+    // While positive the caller tells the operator about a conflict itself; otherwise
+    // ExecutaSqlCommit shows kMensagemConflito.
+    int ConflitosTratadosPeloChamador = 0;
+    static const QString kMensagemConflito;
+    // Seconds a write waits for a row another station holds ("Espera bloqueio" in section
+    // "geral" of the settings file, default 10).
+    int EsperaBloqueio = 10;
     TFDQueryLegado &BufferDeEscrita() override { return SQL; }
 
     // The company choice dialog, supplied by the program (the pick-one dialog): returns the
@@ -147,6 +164,7 @@ public:
     void GeraMiniatura(int codigo, int tipo, int codigoDependente, int largura, int altura);
 
 private:
+    bool leituraDaEscrita_ = false;
     // BuscaIMG with the decoded picture no smaller than `tamanhoMinimo` (invalid: full size).
     std::optional<ImagemJpeg> BuscaFoto(int Codigo, int tipo, int CodigoDependente, bool Miniatura, QSize tamanhoMinimo);
     bool CarregaBiblioteca();

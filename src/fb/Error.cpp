@@ -41,6 +41,15 @@ bool Error::isConnectionLost() const
     return std::any_of(std::begin(lost), std::end(lost), [this](long c) { return hasCode(c); });
 }
 
+bool Error::isConflict() const
+{
+    static const long conflict[] = {
+        isc_deadlock,     isc_update_conflict,        isc_lock_conflict,
+        isc_lock_timeout, isc_concurrent_transaction, isc_record_lock,
+    };
+    return std::any_of(std::begin(conflict), std::end(conflict), [this](long c) { return hasCode(c); });
+}
+
 namespace {
 
 // Collects the error codes of a status vector (argument clusters of type isc_arg_gds).

@@ -35,6 +35,9 @@ public:
     // True when the error means that the connection to the database is gone
     // (network failure, server or database shut down).
     bool isConnectionLost() const;
+    // Another transaction's change stood in the way: an update conflict, a deadlock, a lock
+    // conflict or a lock wait that timed out. Running the work again may succeed.
+    bool isConflict() const;
 
 private:
     QString message_;

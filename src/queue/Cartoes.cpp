@@ -2,6 +2,7 @@
 
 #include "queue/UFilaEventos.h"
 
+#include "common/ui/Aplicacao.h"
 #include "common/ui/Cores.h"
 #include "common/ui/Dialogos.h"
 #include "common/ui/Fontes.h"
@@ -66,13 +67,38 @@ void TFrmFilaEventos::Inclui_Nome(bool VerificaNomes, int Cota, const QString &N
             dialogos::MostraMensagem(QStringLiteral("O cadastro de ") + Nome + QStringLiteral("já encontra-se na lista deste evento."));
             return;
         }
-        DM->IniciaTransacao(9);
-        DM->SQL.setCommandtext(QStringLiteral("insert into cadastrados (Evento, Matricula, Nome,  Data, sorteio, Equipe, Categoria) values (") +
-                               QString::number(evento_selecionado) + QLatin1Char(',') + QString::number(Cota) + QLatin1Char(',') +
-                               SqlAspas(Nome) + QStringLiteral(", current_date, 0,") + SqlAspas(Equipe) + QLatin1Char(',') +
-                               SqlAspas(Categoria) + QStringLiteral(") ") + QStringLiteral(" returning codigo "));
-        DM->ExecutaSqlCommit(true, true, NomeFormularioFila, 0);
-        Codigo = DM->SQL.Active() && !DM->SQL.IsEmpty() ? DM->SQL.Fields(0).AsInteger() : Codigo;
+        const QString evento = QString::number(evento_selecionado);
+        const DesfechoEscrita desfecho = RepeteEmConflito(*DM, [&]() {
+            DM->IniciaTransacao(9);
+            // The location's row is held while the check is made again and the entry written:
+            // two stations adding the same member at once leave one entry, not two.
+            if (!DM->ConsultaNaEscrita(QStringLiteral("select CODIGO from EVENTOS where CODIGO = ") + evento + QStringLiteral(" with lock"),
+                                       NomeFormularioFila) ||
+                !DM->ConsultaNaEscrita(QStringLiteral("select first 1 codigo from cadastrados where evento = ") + evento +
+                                           QStringLiteral(" and PAGO = 'F'") + QStringLiteral(" and matricula = ") + QString::number(Cota),
+                                       NomeFormularioFila))
+                return DesfechoDaFalha(*DM);
+            if (!DM->SQL.IsEmpty()) {
+                DM->DesfazTransacao();
+                return DesfechoEscrita::Recusado;
+            }
+            DM->SQL.setCommandtext(QStringLiteral("insert into cadastrados (Evento, Matricula, Nome,  Data, sorteio, Equipe, Categoria) values (") +
+                                   evento + QLatin1Char(',') + QString::number(Cota) + QLatin1Char(',') +
+                                   SqlAspas(Nome) + QStringLiteral(", current_date, 0,") + SqlAspas(Equipe) + QLatin1Char(',') +
+                                   SqlAspas(Categoria) + QStringLiteral(") ") + QStringLiteral(" returning codigo "));
+            if (!DM->ExecutaSqlCommit(true, false, NomeFormularioFila, 0))
+                return DesfechoDaFalha(*DM);
+            Codigo = DM->SQL.Active() && !DM->SQL.IsEmpty() ? DM->SQL.Fields(0).AsInteger() : Codigo;
+            return DM->ExecutaSqlCommit(false, true, NomeFormularioFila, 0) ? DesfechoEscrita::Gravado : DesfechoDaFalha(*DM);
+        });
+        if (desfecho == DesfechoEscrita::Recusado) {
+            dialogos::MostraMensagem(QStringLiteral("O cadastro de ") + Nome + QStringLiteral("já encontra-se na lista deste evento."));
+            return;
+        }
+        if (desfecho == DesfechoEscrita::Conflito)
+            dialogos::MostraMensagem(TDM::kMensagemConflito);
+        if (desfecho != DesfechoEscrita::Gravado)
+            return;
     }
     // In the middle of a reload of the board the card would land among the half-built
     // ones: the reload reads the queue again and shows the new entry in its place.
@@ -163,10 +189,23 @@ void TFrmFilaEventos::PosicionaCartao(QWidget *cartao, QWidget *Sender)
 
 void TFrmFilaEventos::Remove_Nome(int Codigo)
 {
+    RemoveSeAindaEspera(Codigo);
+}
+
+DesfechoEscrita TFrmFilaEventos::RemoveSeAindaEspera(int Codigo)
+{
     DM->IniciaTransacao(9);
+    // Only a waiting entry: one that went to a court keeps the usage rows that refer to it.
     DM->SQL.setCommandtext(QStringLiteral("delete from cadastrados  where evento = ") + QString::number(evento_selecionado) +
-                           QStringLiteral(" and ") + QStringLiteral(" codigo = ") + QString::number(Codigo));
-    DM->ExecutaSqlCommit(true, true, NomeFormularioFila, 0);
+                           QStringLiteral(" and ") + QStringLiteral(" codigo = ") + QString::number(Codigo) +
+                           QStringLiteral(" and PAGO = 'F'"));
+    if (!DM->ExecutaSqlCommit(true, false, NomeFormularioFila, 0))
+        return DesfechoDaFalha(*DM);
+    if (DM->SQL.RowsAffected() != 1) {
+        DM->DesfazTransacao();
+        return DesfechoEscrita::Recusado;
+    }
+    return DM->ExecutaSqlCommit(false, true, NomeFormularioFila, 0) ? DesfechoEscrita::Gravado : DesfechoDaFalha(*DM);
 }
 
 void TFrmFilaEventos::LimpaCartoes(bool recarrega, QWidget *form)
@@ -241,12 +280,38 @@ void TFrmFilaEventos::Button2Click()
 
 void TFrmFilaEventos::RemoveInscricoesSelecionadas()
 {
-    QList<PainelClicavel *> cartoes = findChildren<PainelClicavel *>();
-    for (auto it = cartoes.rbegin(); it != cartoes.rend(); ++it) {
-        PainelClicavel *cartao = *it;
-        if (!cartao->objectName().contains(QLatin1String("painel_familia_")) || cartao->Cor() != cores::clYellow)
-            continue;
-        Remove_Nome(cartao->Tag);
-        delete cartao;
+    QStringList foraDaFila;
+    bool conflito = false;
+    {
+        // What stood in the way is told once, below.
+        struct Tratados {
+            Tratados() { ++DM->ConflitosTratadosPeloChamador; }
+            ~Tratados() { --DM->ConflitosTratadosPeloChamador; }
+        } tratados;
+        QList<PainelClicavel *> cartoes = findChildren<PainelClicavel *>();
+        for (auto it = cartoes.rbegin(); it != cartoes.rend(); ++it) {
+            PainelClicavel *cartao = *it;
+            if (!cartao->objectName().contains(QLatin1String("painel_familia_")) || cartao->Cor() != cores::clYellow)
+                continue;
+            const DesfechoEscrita desfecho = RemoveSeAindaEspera(cartao->Tag);
+            if (desfecho == DesfechoEscrita::Falha && aplicacao::terminoSolicitado())
+                return;
+            if (desfecho == DesfechoEscrita::Recusado) {
+                // Served or removed at another station: the card goes, its entry stays as it is.
+                const auto *etiqueta = cartao->findChild<QLabel *>(QStringLiteral("etiqueta_") + QString::number(cartao->Tag));
+                foraDaFila << (etiqueta ? etiqueta->text() : QString::number(cartao->Tag));
+            } else if (desfecho != DesfechoEscrita::Gravado) {
+                // Still waiting: the card stays, marked, for the operator to try again.
+                conflito = conflito || desfecho == DesfechoEscrita::Conflito;
+                continue;
+            }
+            delete cartao;
+        }
     }
+    if (!foraDaFila.isEmpty())
+        dialogos::MostraMensagem(QStringLiteral("Estas inscrições não estavam mais na fila (chamadas para a quadra ou "
+                                                "removidas em outra estação) e não foram removidas aqui:\r") +
+                                 foraDaFila.join(QStringLiteral("\r")));
+    if (conflito)
+        dialogos::MostraMensagem(TDM::kMensagemConflito);
 }

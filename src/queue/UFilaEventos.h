@@ -4,6 +4,7 @@
 // one-row grid with each court free or occupied since when; menus for court entry and
 // exit, the draw and clearing.
 
+#include "data/EscritaConcorrente.h"
 #include "queue/LeitorFila.h"
 #include "registration/InscricoesDaFila.h"
 
@@ -97,8 +98,14 @@ public:
     void RealizaEntradaClick();
     void RegistraSadadeQuadra1Click();
     void RealizaSorteio1Click();
-    // The draw's reads and writes; false when the location was drawn already.
+    // The draw's reads and writes; false when the board need not reload (drawn already, or
+    // the write failed).
     bool SorteiaPosicoes();
+    // Tells the operator how a write group that another station may have disturbed ended.
+    void informaDesfecho(DesfechoEscrita desfecho, const QString &recusa);
+    // Deletes the entry when it is still waiting; Recusado when another station served or
+    // removed it.
+    DesfechoEscrita RemoveSeAindaEspera(int Codigo);
     void LimpalistadoEvento1Click();
     bool JaSorteado(int numero) const;
 
