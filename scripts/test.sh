@@ -8,8 +8,8 @@ bash scripts/build.sh
 
 if [ -z "${FB_TEST_SERVER_PASSWORD:-}" ]; then
   eval "$(bash scripts/start-test-server.sh)"
-  # Some tests restart the server, so the one running at the end may not be the first one.
-  trap 'pkill -x firebird 2>/dev/null || true' EXIT
+  # Our private instance only (some tests restart it: its folder knows the running one).
+  trap 'bash scripts/stop-test-server.sh "$FB_TEST_SERVER_DIR"' EXIT
 fi
 export FB_TEST_REQUIRE_SERVER=1
 

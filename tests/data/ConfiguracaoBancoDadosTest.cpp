@@ -130,7 +130,8 @@ TEST_F(ConfiguracaoBancoDados, WithoutAServerTheOperatorSaysWhereTheDatabaseIs)
 
 TEST_F(ConfiguracaoBancoDados, ARemoteServerProposesTheClubsFileInTheServersFolder)
 {
-    // The test server named with its port: by name it is another computer.
+    // The test server named with its port: by name it is another computer (the private test
+    // server is always named so).
     QString servidor = qEnvironmentVariable("FB_TEST_SERVER_HOST", QStringLiteral("localhost"));
     if (!servidor.contains(QLatin1Char('/')))
         servidor += QStringLiteral("/3050");

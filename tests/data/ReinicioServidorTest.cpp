@@ -6,6 +6,7 @@
 #include "support/ModuloDados.h"
 #include "support/TestDatabases.h"
 
+#include <QFile>
 #include <QProcess>
 #include <QTcpSocket>
 #include <QThread>
@@ -16,18 +17,30 @@ using testing_support::ModuloDados;
 
 namespace {
 
-const char *const kServidor = "/usr/sbin/firebird";
+// The private test server (scripts/start-test-server.sh): its port, its folder with the
+// script that starts it and the file with its process id.
+quint16 portaServidor()
+{
+    return static_cast<quint16>(qEnvironmentVariableIntValue("FB_TEST_SERVER_PORT"));
+}
+QString pastaServidor()
+{
+    return qEnvironmentVariable("FB_TEST_SERVER_DIR");
+}
 
 bool servidorAtende()
 {
     QTcpSocket s;
-    s.connectToHost(QStringLiteral("127.0.0.1"), 3050);
+    s.connectToHost(QStringLiteral("127.0.0.1"), portaServidor());
     return s.waitForConnected(200);
 }
 
 void paraServidor()
 {
-    QProcess::execute(QStringLiteral("pkill"), {QStringLiteral("-x"), QStringLiteral("firebird")});
+    QFile arquivo(pastaServidor() + QStringLiteral("/servidor.pid"));
+    ASSERT_TRUE(arquivo.open(QIODevice::ReadOnly)) << "no process id of the test server";
+    const QString pid = QString::fromLatin1(arquivo.readAll()).trimmed();
+    QProcess::execute(QStringLiteral("kill"), {pid});
     for (int i = 0; i < 100 && servidorAtende(); ++i)
         QThread::msleep(100);
     ASSERT_FALSE(servidorAtende()) << "the server did not stop";
@@ -36,9 +49,7 @@ void paraServidor()
 // Starts the server again after `espera`, without waiting for it: the test goes on meanwhile.
 void religaServidorDepoisDe(double espera)
 {
-    const QString log = qEnvironmentVariable("FB_TEST_SERVER_LOG", QStringLiteral("/tmp/filaeventos-firebird-server.log"));
-    const QString comando =
-        QStringLiteral("sleep %1; nohup %2 >>'%3' 2>&1 &").arg(espera).arg(QString::fromLatin1(kServidor), log);
+    const QString comando = QStringLiteral("sleep %1; bash '%2/inicia.sh'").arg(espera).arg(pastaServidor());
     ASSERT_TRUE(QProcess::startDetached(QStringLiteral("bash"), {QStringLiteral("-c"), comando}));
 }
 
@@ -57,6 +68,11 @@ protected:
             if (testing_support::serverRequired())
                 FAIL() << "FB_TEST_REQUIRE_SERVER is set but FB_TEST_SERVER_PASSWORD is not";
             GTEST_SKIP() << "no Firebird server configured";
+        }
+        if (pastaServidor().isEmpty() || portaServidor() == 0) {
+            if (testing_support::serverRequired())
+                FAIL() << "FB_TEST_SERVER_DIR/FB_TEST_SERVER_PORT are not set: start the server with scripts/start-test-server.sh";
+            GTEST_SKIP() << "the server was not started by scripts/start-test-server.sh: it is not restarted here";
         }
         m = std::make_unique<ModuloDados>(Backend::Server);
         m->configuraPadrao();

@@ -54,16 +54,22 @@ TEST(SenhaDerivada, TheSetupStoresTheProductUserAndTheClientCode)
 
     // The default administrator password no longer opens the server.
     implantacao::define(implantacao::SenhaPadraoAdministrador, original);
-    for (const char *resposta : {"localhost", "sete"})
-        m.dialogos.responde(dialogos::Botao::Ok, QString::fromLatin1(resposta));
+    // A server named with its port is another computer to the setup: the client code is
+    // asked again and the file typed, not chosen.
+    const QString servidor = qEnvironmentVariable("FB_TEST_SERVER_HOST", QStringLiteral("localhost"));
+    const bool remoto = servidor.contains(QLatin1Char('/'));
+    m.dialogos.responde(dialogos::Botao::Ok, servidor);
+    m.dialogos.responde(dialogos::Botao::Ok, QStringLiteral("sete"));
+    if (remoto)
+        m.dialogos.responde(dialogos::Botao::Ok, QStringLiteral("sete"));
     m.dialogos.responde(dialogos::Botao::Ok, arquivo);
     EXPECT_TRUE(dm->EntraConfiguracaoBancodedados());
-    EXPECT_EQ(m.dialogos.pedidos.size(), 3); // no user and password asked
+    EXPECT_EQ(m.dialogos.pedidos.size(), remoto ? 4 : 3); // no user and password asked
     const ArquivoIni ini(m.programa.ini());
     EXPECT_EQ(ini.le(QStringLiteral("geral"), QStringLiteral("username")), QStringLiteral("tembro"));
     EXPECT_EQ(ini.le(QStringLiteral("geral"), QStringLiteral("password")), QStringLiteral("007"));
     EXPECT_EQ(ini.le(QStringLiteral("geral"), QStringLiteral("Base de dados IMG")),
-              QStringLiteral("localhost:") + QFileInfo(arquivo).path() + QStringLiteral("/tbimagens_007.fdb"));
+              servidor + QLatin1Char(':') + QFileInfo(arquivo).path() + QStringLiteral("/tbimagens_007.fdb"));
 
     // A start-up with these settings derives the same password and connects.
     m.dm.reset();
