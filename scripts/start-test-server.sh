@@ -57,10 +57,20 @@ SQL
 LOG=$DIR/servidor.log
 cat >"$DIR/inicia.sh" <<EOF
 #!/usr/bin/env bash
-# Starts this private test server in the background and records its process id.
+# Starts this private test server in the background and records its process id; does nothing
+# while its port is taken.
+if (exec 3<>/dev/tcp/127.0.0.1/$PORT) 2>/dev/null; then exit 0; fi
 export FIREBIRD='$DIR' FIREBIRD_LOCK='$DIR/lock' FIREBIRD_TMP='$DIR/tmp'
 nohup '$SERVER' >>'$LOG' 2>&1 &
 echo \$! >'$DIR/servidor.pid'
+EOF
+cat >"$DIR/para.sh" <<EOF
+#!/usr/bin/env bash
+# Stops every server process of this private instance (those whose FIREBIRD is this folder).
+for pid in \$(pgrep -x firebird); do
+  if tr '\\0' '\\n' <"/proc/\$pid/environ" 2>/dev/null | grep -qx 'FIREBIRD=$DIR'; then kill -9 "\$pid"; fi
+done
+exit 0
 EOF
 bash "$DIR/inicia.sh"
 

@@ -73,6 +73,10 @@ QString textoDoErro(const std::exception &erro)
 
 } // namespace
 
+const QString TDM::kMensagemSemConexao =
+    QStringLiteral("A conexão com o banco de dados foi perdida. Nada foi gravado; quando o servidor voltar a responder, "
+                   "confira a fila e repita a operação.");
+
 const QString TDM::kMensagemConflito =
     QStringLiteral("Outra estação alterou estes dados ao mesmo tempo. Nada foi gravado; confira a fila e repita a operação.");
 
@@ -106,14 +110,24 @@ int TDM::IniciaTransacao(int Novo_Nivel_Log)
     }
     SQL.setCommandtext(QString());
     ConflitoNaEscrita = false;
+    ConexaoPerdidaNaEscrita = false;
     FDTransaction1->setAccess(fb::Transaction::Access::ReadWrite);
     try {
-        FDTransaction1->start();
+        try {
+            FDTransaction1->start();
+        } catch (const fb::Error &erro) {
+            // The start of a transaction loses nothing when repeated on a new connection.
+            if (!erro.isConnectionLost() || !SQLConnection1.Conexao().recover(erro))
+                throw;
+            FDTransaction1->start();
+        }
     } catch (const fb::Error &erro) {
-        // The start of a transaction loses nothing when repeated on a new connection.
-        if (!erro.isConnectionLost() || !SQLConnection1.Conexao().recover(erro))
+        if (!erro.isConnectionLost())
             throw;
-        FDTransaction1->start();
+        // The server did not come back within the reconnection budget: the group does
+        // nothing, and the operator hears it once.
+        ConexaoPerdidaNaEscrita = true;
+        dialogos::MostraMensagem(kMensagemSemConexao);
     }
     return 0;
 }
@@ -125,8 +139,9 @@ bool TDM::ExecutaSqlCommit(bool xSQL, bool XCommit, const QString &Formulario, i
     // transaction: it does nothing and reports failure.
     if (aplicacao::terminoSolicitado())
         return false;
-    // A conflict already rolled the group back: its later statements and commit do nothing.
-    if (ConflitoNaEscrita)
+    // A conflict or a lost connection already ended the group: its later statements and its
+    // commit do nothing.
+    if (ConflitoNaEscrita || ConexaoPerdidaNaEscrita)
         return false;
 
     bool resultado = true;
@@ -157,6 +172,24 @@ bool TDM::ExecutaSqlCommit(bool xSQL, bool XCommit, const QString &Formulario, i
                 Nivel_Log = Nivel_log_inicial;
                 if (ConflitosTratadosPeloChamador <= 0)
                     dialogos::MostraMensagem(kMensagemConflito);
+                return false;
+            }
+            if (fbErro && fbErro->isConnectionLost()) {
+                // The server went away with the group half done: the server drops the
+                // transaction, so nothing of it is written. Not a fault of the program: it
+                // goes on, and reconnects at its next statement.
+                ConexaoPerdidaNaEscrita = true;
+                dialogos::MostraMensagem(kMensagemSemConexao);
+                if (Nivel_Log == 1 || Nivel_Log == 9) {
+                    try {
+                        // Through a new connection, when the server is there again.
+                        TFDQueryLegado log(&SQLConnection1.Conexao());
+                        gravaLogSistema(log, caminho, IP_Capturado, instrucao, texto, Formulario);
+                    } catch (const std::exception &) {
+                        // No server to write it to: the message above is all there is.
+                    }
+                }
+                Nivel_Log = Nivel_log_inicial;
                 return false;
             }
             dialogos::Pergunta(dialogos::Tipo::Informacao, QStringLiteral("Erro ao executar SQL\r") + texto, {dialogos::Botao::Ok});

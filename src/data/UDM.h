@@ -100,6 +100,11 @@ public:
     // ExecutaSqlCommit shows kMensagemConflito.
     int ConflitosTratadosPeloChamador = 0;
     static const QString kMensagemConflito;
+    // Set when the connection was lost in the write group (or could not be had at its start)
+    // and the reconnection budget ran out: nothing of the group was written, the operator was
+    // told kMensagemSemConexao, the program goes on. Cleared by IniciaTransacao.
+    bool ConexaoPerdidaNaEscrita = false;
+    static const QString kMensagemSemConexao;
     // Seconds a write waits for a row another station holds ("Espera bloqueio" in section
     // "geral" of the settings file, default 10).
     int EsperaBloqueio = 10;

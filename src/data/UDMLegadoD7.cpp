@@ -100,6 +100,22 @@ fb::Statement &TFDQueryLegado::preparada(const QString &texto)
 
 void TFDQueryLegado::run(bool keepRows)
 {
+    try {
+        runOnce(keepRows);
+    } catch (const fb::Error &erro) {
+        if (!erro.isConnectionLost())
+            throw;
+        // Recovery has given up: say so in the operator's words; the codes stay, so callers
+        // still know what happened.
+        throw fb::Error(erro.call(),
+                        QStringLiteral("Sem conexão com o banco de dados: o servidor não respondeu. "
+                                       "O programa tenta conectar de novo na próxima operação."),
+                        erro.iscCode(), erro.sqlCode(), erro.sqlState(), erro.codes());
+    }
+}
+
+void TFDQueryLegado::runOnce(bool keepRows)
+{
     Close();
     const QString text = commandtext();
     if (text.trimmed().isEmpty())

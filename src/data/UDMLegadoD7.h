@@ -129,6 +129,7 @@ public:
 
 private:
     void run(bool keepRows);
+    void runOnce(bool keepRows);
     void rebuildParams();
     void scrolled();
     int currentRowForFields() const;

@@ -294,8 +294,9 @@ void TFrmFilaEventos::RemoveInscricoesSelecionadas()
             if (!cartao->objectName().contains(QLatin1String("painel_familia_")) || cartao->Cor() != cores::clYellow)
                 continue;
             const DesfechoEscrita desfecho = RemoveSeAindaEspera(cartao->Tag);
-            if (desfecho == DesfechoEscrita::Falha && aplicacao::terminoSolicitado())
-                return;
+            // A failure (the program ending, or the server gone) stops the removals.
+            if (desfecho == DesfechoEscrita::Falha)
+                break;
             if (desfecho == DesfechoEscrita::Recusado) {
                 // Served or removed at another station: the card goes, its entry stays as it is.
                 const auto *etiqueta = cartao->findChild<QLabel *>(QStringLiteral("etiqueta_") + QString::number(cartao->Tag));

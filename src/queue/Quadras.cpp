@@ -91,6 +91,7 @@ void TFrmFilaEventos::RealizaEntradaClick()
     const std::optional<int> quadra = escolheQuadra(
         *this, QStringLiteral("Confirme a quadra para ocupação do tipo: ") + categoria + QStringLiteral(" - Jogo: ") + equipe,
         QStringLiteral("Livres"));
+    bool recarrega = true;
     if (quadra && *quadra <= 0) {
         // Confirmed without a court: nothing is recorded for a court that does not exist.
         dialogos::MostraMensagem(kSemQuadra);
@@ -162,8 +163,11 @@ void TFrmFilaEventos::RealizaEntradaClick()
             return DM->ExecutaSqlCommit(false, true, QString(), 0) ? DesfechoEscrita::Gravado : DesfechoDaFalha(*DM);
         });
         informaDesfecho(desfecho, recusa);
+        // After a failure (the program ending, or the server gone) a reload would only fail again.
+        recarrega = desfecho != DesfechoEscrita::Falha;
     }
-    CarregaFila(); // without LimpaCartoes: the cards that stay are moved, not rebuilt
+    if (recarrega)
+        CarregaFila(); // without LimpaCartoes: the cards that stay are moved, not rebuilt
 }
 
 void TFrmFilaEventos::RegistraSadadeQuadra1Click()
@@ -180,6 +184,7 @@ void TFrmFilaEventos::RegistraSadadeQuadra1Click()
         quni->Close();
     }
     const std::optional<int> quadra = escolheQuadra(*this, QStringLiteral("Confirme a quadra para liberação"), QStringLiteral("Ocupados"));
+    bool recarrega = true;
     if (quadra && *quadra <= 0) {
         dialogos::MostraMensagem(kSemQuadra);
     } else if (quadra) {
@@ -211,8 +216,11 @@ void TFrmFilaEventos::RegistraSadadeQuadra1Click()
             return DM->ExecutaSqlCommit(true, true, QString(), 0) ? DesfechoEscrita::Gravado : DesfechoDaFalha(*DM);
         });
         informaDesfecho(desfecho, recusa);
+        // After a failure (the program ending, or the server gone) a reload would only fail again.
+        recarrega = desfecho != DesfechoEscrita::Falha;
     }
-    CarregaFila(); // without LimpaCartoes: the cards that stay are moved, not rebuilt
+    if (recarrega)
+        CarregaFila(); // without LimpaCartoes: the cards that stay are moved, not rebuilt
 }
 
 void TFrmFilaEventos::informaDesfecho(DesfechoEscrita desfecho, const QString &recusa)

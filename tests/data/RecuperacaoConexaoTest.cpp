@@ -160,19 +160,16 @@ TEST_P(RecuperacaoReal, AWriteGroupLosingItsConnectionMidwayFailsAndCommitsNothi
     dm->IniciaTransacao(9);
     insereBanco(20);
     ASSERT_TRUE(dm->ExecutaSqlCommit(true, false, QStringLiteral("Teste")));
-    const int tentativasAntes = dm->Conta_tentativas;
     derrubaPrincipal();
     insereBanco(21);
-    m->dialogos.responde(dialogos::Botao::Ok);
-    m->dialogos.responde(dialogos::Botao::Nao); // no report to the support database
     EXPECT_FALSE(dm->ExecutaSqlCommit(true, true, QStringLiteral("Teste")));
 
-    // The lost statement was not repeated on its own: neither row exists.
+    // The lost statement was not repeated on its own: neither row exists. The operator is
+    // told once; the program goes on.
     EXPECT_EQ(contaBancos(), 0);
-    EXPECT_EQ(dm->Conta_tentativas, tentativasAntes);
-    ASSERT_FALSE(m->dialogos.pedidos.isEmpty());
-    EXPECT_TRUE(m->dialogos.pedidos.first().texto.startsWith(QStringLiteral("Erro ao executar SQL\r")));
-    EXPECT_TRUE(aplicacao::terminoSolicitado());
+    EXPECT_EQ(m->dialogos.textos(), QStringList{TDM::kMensagemSemConexao});
+    EXPECT_FALSE(aplicacao::terminoSolicitado());
+    EXPECT_TRUE(dm->ConexaoPerdidaNaEscrita);
     // The failure's audit row went through a new connection.
     EXPECT_EQ(m->consultaClube(QStringLiteral("select count(*) from log_SISTEMA where LOG_ERRO = 'T' and Instrucao "
                                               "containing 'Banco 21'")).rows[0][0].toInt(), 1);

@@ -4,6 +4,7 @@
 #include "common/ui/Aplicacao.h"
 #include "fb/Error.h"
 #include "support/ModuloDados.h"
+#include "support/ServidorDeTeste.h"
 #include "support/TestDatabases.h"
 
 #include <QFile>
@@ -17,48 +18,7 @@ using testing_support::ModuloDados;
 
 namespace {
 
-// The private test server (scripts/start-test-server.sh): its port, its folder with the
-// script that starts it and the file with its process id.
-quint16 portaServidor()
-{
-    return static_cast<quint16>(qEnvironmentVariableIntValue("FB_TEST_SERVER_PORT"));
-}
-QString pastaServidor()
-{
-    return qEnvironmentVariable("FB_TEST_SERVER_DIR");
-}
-
-bool servidorAtende()
-{
-    QTcpSocket s;
-    s.connectToHost(QStringLiteral("127.0.0.1"), portaServidor());
-    return s.waitForConnected(200);
-}
-
-void paraServidor()
-{
-    QFile arquivo(pastaServidor() + QStringLiteral("/servidor.pid"));
-    ASSERT_TRUE(arquivo.open(QIODevice::ReadOnly)) << "no process id of the test server";
-    const QString pid = QString::fromLatin1(arquivo.readAll()).trimmed();
-    QProcess::execute(QStringLiteral("kill"), {pid});
-    for (int i = 0; i < 100 && servidorAtende(); ++i)
-        QThread::msleep(100);
-    ASSERT_FALSE(servidorAtende()) << "the server did not stop";
-}
-
-// Starts the server again after `espera`, without waiting for it: the test goes on meanwhile.
-void religaServidorDepoisDe(double espera)
-{
-    const QString comando = QStringLiteral("sleep %1; bash '%2/inicia.sh'").arg(espera).arg(pastaServidor());
-    ASSERT_TRUE(QProcess::startDetached(QStringLiteral("bash"), {QStringLiteral("-c"), comando}));
-}
-
-void esperaServidor()
-{
-    for (int i = 0; i < 150 && !servidorAtende(); ++i)
-        QThread::msleep(100);
-    ASSERT_TRUE(servidorAtende()) << "the server did not come back";
-}
+using namespace testing_support::servidor_de_teste;
 
 class ReinicioServidor : public ::testing::Test {
 protected:
@@ -112,10 +72,9 @@ TEST_F(ReinicioServidor, AWriteGroupCutByARestartCommitsNothing)
     paraServidor();
     religaServidorDepoisDe(0.5);
     dm->SQL.setCommandtext(QStringLiteral("insert into bancos (codigo, nome) values (2, 'Depois')"));
-    m->dialogos.responde(dialogos::Botao::Ok);
-    m->dialogos.responde(dialogos::Botao::Nao);
     EXPECT_FALSE(dm->ExecutaSqlCommit(true, true, QStringLiteral("Teste")));
-    EXPECT_TRUE(aplicacao::terminoSolicitado());
+    EXPECT_EQ(m->dialogos.textos(), QStringList{TDM::kMensagemSemConexao});
+    EXPECT_FALSE(aplicacao::terminoSolicitado());
     esperaServidor();
     EXPECT_EQ(contaBancos(), 0);
 }

@@ -79,6 +79,8 @@ public:
         if (!direto_) {
             direto_ = std::make_unique<fb::Connection>();
             direto_->attach(clube);
+            // A test that restarts the server goes on checking rows: reconnect for a while.
+            direto_->setLostHandler([tentativas = 0](fb::Connection &, const fb::Error &) mutable { return ++tentativas <= 40; });
         }
         return *direto_;
     }

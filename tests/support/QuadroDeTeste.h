@@ -20,7 +20,7 @@ inline QByteArray jpegDeCor(QSize tamanho, QColor cor)
 
 class QuadroDeTeste {
 public:
-    QuadroDeTeste()
+    explicit QuadroDeTeste(Backend backend = Backend::Embedded) : m(backend)
     {
         m.configuraPadrao();
         executaClube({
