@@ -92,7 +92,7 @@ std::optional<ImagemJpeg> TDM::BuscaIMG(int Codigo, int tipo, int CodigoDependen
 {
     Q_UNUSED(RetornaNULL); // the program defines no placeholder photo
     Q_UNUSED(Desconecta);
-    return BuscaFoto(Codigo, tipo, CodigoDependente, Miniatura, QSize());
+    return BuscaFoto(Codigo, tipo, CodigoDependente, Miniatura, Miniatura ? TamanhoFotoMiniatura : QSize());
 }
 
 std::optional<ImagemJpeg> TDM::BuscaFoto(int Codigo, int tipo, int CodigoDependente, bool Miniatura, QSize tamanhoMinimo)

@@ -136,6 +136,10 @@ public:
     bool EntraConfiguracaoBancodedados();
 
     // Photo store (images database).
+    // The size a photo fetched by BuscaIMG as a thumbnail is decoded no smaller than (libjpeg
+    // scales by eighths while decoding): the picture of the form that shows it, set by that
+    // form. Invalid: full size.
+    QSize TamanhoFotoMiniatura;
     std::optional<ImagemJpeg> BuscaIMG(int Codigo, int tipo, int CodigoDependente, bool RetornaNULL, bool Miniatura,
                                        bool Desconecta);
     bool ExisteFotoCadastro(int Codigo, int tipo, int CodigoDependente, bool Miniatura, bool Desconecta);

@@ -76,5 +76,9 @@ TEST(DadosInvalidos, APhotoWhoseHeaderClaimsGigapixelsShowsNoPhotoAndTheOthersSt
     f.Inclui_Nome(false, 1003, QStringLiteral("SÓCIO 1003"), QStringLiteral("2"), QStringLiteral("DUPLA"), 999, &f);
     ASSERT_NE(t.cartao(999), nullptr);
     EXPECT_TRUE(foto(999).isNull());
+    // A member with only a full photo (300 x 400): decoded at the card's size, as a reload does.
+    f.Inclui_Nome(false, 1002, QStringLiteral("SÓCIO 1002"), QStringLiteral("3"), QStringLiteral("DUPLA"), 998, &f);
+    ASSERT_NE(t.cartao(998), nullptr);
+    EXPECT_EQ(foto(998).size(), QSize(150, 200));
     EXPECT_TRUE(t.m.dialogos.pedidos.isEmpty());
 }
