@@ -2,10 +2,14 @@
 
 #include "common/Cp1252.h"
 
+#include <QDateTime>
 #include <QFile>
+#include <QHash>
 #include <QSaveFile>
 #include <QStringList>
+#include <mutex>
 #include <stdexcept>
+#include <sys/stat.h>
 
 // The file is kept as its lines, so that a write changes only the line of its key and
 // leaves every other line (comments, blank lines, other sections) exactly as it was.
@@ -20,13 +24,10 @@ struct Linhas {
     bool terminaComQuebra = true;
 };
 
-Linhas carrega(const QString &caminho)
+Linhas interpreta(const QByteArray &bytes)
 {
     Linhas l;
-    QFile file(caminho);
-    if (!file.open(QIODevice::ReadOnly))
-        return l; // a missing file reads as empty
-    const QString texto = cp1252::decodifica(file.readAll());
+    const QString texto = cp1252::decodifica(bytes);
     if (!texto.contains(QStringLiteral("\r\n")) && texto.contains(QLatin1Char('\n')))
         l.quebra = QStringLiteral("\n");
     QString normalizado = texto;
@@ -38,15 +39,97 @@ Linhas carrega(const QString &caminho)
     return l;
 }
 
+// What tells one version of the file from another without reading it: a write by this
+// program replaces the file (a new inode), an edit by another changes size or time.
+struct Assinatura {
+    bool existe = false;
+    qint64 inode = 0, tamanho = 0, segundos = 0, nanos = 0;
+    bool operator==(const Assinatura &) const = default;
+};
+
+Assinatura assinatura(const QString &caminho)
+{
+    Assinatura a;
+    struct stat st {};
+    if (::stat(QFile::encodeName(caminho).constData(), &st) != 0)
+        return a;
+    a.existe = true;
+    a.inode = static_cast<qint64>(st.st_ino);
+    a.tamanho = static_cast<qint64>(st.st_size);
+    a.segundos = static_cast<qint64>(st.st_mtim.tv_sec);
+    a.nanos = static_cast<qint64>(st.st_mtim.tv_nsec);
+    return a;
+}
+
+// The file is read once and kept; every lookup only compares the file's signature (a 10 MB
+// line read again for each key made start-up take seconds). A file changed by someone else
+// less than a clock tick before it was read could keep its signature through a second
+// change, so such a recent copy is compared by content until it has aged.
+struct Guardado {
+    Linhas linhas;
+    Assinatura assinatura;
+    QByteArray bytesRecentes; // the bytes while the copy is recent; empty otherwise
+};
+
+constexpr qint64 kIdadeSegura = 2; // seconds
+
+std::mutex mutexCache;
+QHash<QString, Guardado> &cache()
+{
+    static QHash<QString, Guardado> c;
+    return c;
+}
+
+QByteArray leBytes(const QString &caminho, bool &abriu)
+{
+    QFile file(caminho);
+    abriu = file.open(QIODevice::ReadOnly);
+    return abriu ? file.readAll() : QByteArray();
+}
+
+Linhas carrega(const QString &caminho)
+{
+    std::lock_guard<std::mutex> trava(mutexCache);
+    const Assinatura atual = assinatura(caminho);
+    if (!atual.existe) {
+        cache().remove(caminho);
+        return Linhas(); // a missing file reads as empty
+    }
+    auto it = cache().find(caminho);
+    const bool mesmaAssinatura = it != cache().end() && it->assinatura == atual;
+    if (mesmaAssinatura && it->bytesRecentes.isNull())
+        return it->linhas;
+    bool abriu = false;
+    const QByteArray bytes = leBytes(caminho, abriu);
+    if (!abriu)
+        return Linhas();
+    const bool recente = QDateTime::currentSecsSinceEpoch() - atual.segundos <= kIdadeSegura;
+    if (mesmaAssinatura && bytes == it->bytesRecentes) {
+        if (!recente)
+            it->bytesRecentes = QByteArray();
+        return it->linhas;
+    }
+    Guardado g{interpreta(bytes), atual, QByteArray()};
+    if (recente)
+        g.bytesRecentes = bytes.isNull() ? QByteArray("") : bytes;
+    return cache().insert(caminho, std::move(g))->linhas;
+}
+
 void salva(const QString &caminho, const Linhas &l)
 {
     QString texto = l.linhas.join(l.quebra);
     if (l.terminaComQuebra || !l.linhas.isEmpty())
         texto += l.quebra;
     const QByteArray bytes = cp1252::codifica(texto);
+    std::lock_guard<std::mutex> trava(mutexCache);
     QSaveFile file(caminho);
-    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit())
+    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit()) {
+        cache().remove(caminho);
         throw std::runtime_error(QStringLiteral("cannot write the settings file %1").arg(caminho).toStdString());
+    }
+    // Written through: what is on disk now is what the next lookup answers from (compared
+    // by content while another program's edit could still share the new file's time).
+    cache().insert(caminho, Guardado{l, assinatura(caminho), bytes.isNull() ? QByteArray("") : bytes});
 }
 
 // The name of a section header line, or a null string when the line is not one.
@@ -128,6 +211,14 @@ bool ArquivoIni::existe(const QString &secao, const QString &chave) const
     int inicio, fim;
     localizaSecao(l.linhas, secao, inicio, fim);
     return inicio >= 0 && localizaChave(l.linhas, inicio, fim, chave) >= 0;
+}
+
+bool ArquivoIni::existeSecao(const QString &secao) const
+{
+    const Linhas l = carrega(caminho_);
+    int inicio, fim;
+    localizaSecao(l.linhas, secao, inicio, fim);
+    return inicio >= 0;
 }
 
 void ArquivoIni::grava(const QString &secao, const QString &chave, const QString &valor)

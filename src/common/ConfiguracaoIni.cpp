@@ -23,9 +23,22 @@ ArquivoIni arquivoDeGravacao()
 
 } // namespace
 
+QString ArquivoIniDoPrograma()
+{
+    return QDir(programa::pasta()).filePath(kArquivo);
+}
+
+QStringList SecoesDeLeitura(const QString &secao)
+{
+    const QString s = secaoResolvida(secao);
+    if (s == QLatin1String("geral"))
+        return {s};
+    return {s, QStringLiteral("geral")};
+}
+
 QString LeIni(const QString &chave, const QString &secao, const QString &padrao)
 {
-    const ArquivoIni arquivo(QDir(programa::pasta()).filePath(kArquivo));
+    const ArquivoIni arquivo(ArquivoIniDoPrograma());
     const QString s = secaoResolvida(secao);
     QString valor = arquivo.le(s, chave);
     if (valor.trimmed().isEmpty() && padrao != NADATB) {

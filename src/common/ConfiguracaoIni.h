@@ -3,10 +3,16 @@
 // fallbacks every caller relies on.
 
 #include <QString>
+#include <QStringList>
 
 // Folder, with trailing separator, in which GravaIni and ApagaChaveIni open "tembro.ini".
 // Empty until the data module sets it to the executable's folder at start-up.
 extern QString PastaIni;
+
+// The settings file LeIni reads: "tembro.ini" in the executable's folder.
+QString ArquivoIniDoPrograma();
+// The sections LeIni searches for `secao` (empty or blank: the program's own), in order.
+QStringList SecoesDeLeitura(const QString &secao);
 
 // "No default": passed as the default of LeIni, suppresses the default and its write-back.
 inline const QString NADATB = QStringLiteral("NADATB");

@@ -39,6 +39,9 @@ inline constexpr const char *SuporteDestinatario = "SuporteDestinatario"; // 11 
 inline constexpr const char *SuporteBaseProgramas = "SuporteBaseProgramas";
 inline constexpr const char *SuporteBaseMembros = "SuporteBaseMembros";
 inline constexpr const char *SuporteBaseCliente = "SuporteBaseCliente";
+// The largest photo decoded, in megapixels (empty: 50). Photos whose header claims more
+// are shown as no photo.
+inline constexpr const char *LimiteMegapixelsFoto = "LimiteMegapixelsFoto";
 
 // The value of a setting; empty when it is not configured.
 QString valor(const char *chave);

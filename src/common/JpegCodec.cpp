@@ -1,5 +1,7 @@
 #include "common/JpegCodec.h"
 
+#include "common/LimiteFotos.h"
+
 #include <turbojpeg.h>
 
 #include <memory>
@@ -35,7 +37,8 @@ QSize imageSize(const QByteArray &data)
 QImage decode(const QByteArray &data, QSize atLeast)
 {
     const QSize full = imageSize(data);
-    if (!full.isValid())
+    // The header is all a forged file needs to claim gigabytes: it is checked first.
+    if (!full.isValid() || !FotoCabeNoLimite(full))
         return QImage();
     int width = full.width(), height = full.height();
     if (atLeast.isValid()) {

@@ -3,6 +3,7 @@
 #include "data/UDM.h"
 
 #include "common/JpegCodec.h"
+#include "common/LimiteFotos.h"
 #include "common/LiteraisSql.h"
 #include "data/FotoArmazenada.h"
 
@@ -10,6 +11,7 @@
 #include <QCoreApplication>
 #include <QFile>
 #include <QFileInfo>
+#include <QImageReader>
 #include <QPainter>
 
 namespace {
@@ -50,7 +52,12 @@ QByteArray BytesJpeg(const FotoArmazenada &foto)
 {
     if (foto.tipo != QLatin1String("png"))
         return foto.dados;
-    const QImage png = QImage::fromData(foto.dados, "PNG");
+    QBuffer dados;
+    dados.setData(foto.dados);
+    QImageReader leitor(&dados, "PNG");
+    if (!FotoCabeNoLimite(leitor.size()))
+        return QByteArray();
+    const QImage png = leitor.read();
     if (png.isNull())
         return QByteArray();
     QImage bitmap(png.size(), QImage::Format_RGB888);
@@ -85,7 +92,7 @@ std::optional<ImagemJpeg> TDM::BuscaIMG(int Codigo, int tipo, int CodigoDependen
 {
     Q_UNUSED(RetornaNULL); // the program defines no placeholder photo
     Q_UNUSED(Desconecta);
-    return BuscaFoto(Codigo, tipo, CodigoDependente, Miniatura, QSize());
+    return BuscaFoto(Codigo, tipo, CodigoDependente, Miniatura, Miniatura ? TamanhoFotoMiniatura : QSize());
 }
 
 std::optional<ImagemJpeg> TDM::BuscaFoto(int Codigo, int tipo, int CodigoDependente, bool Miniatura, QSize tamanhoMinimo)

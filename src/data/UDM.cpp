@@ -2,6 +2,7 @@
 
 #include "common/ui/Aplicacao.h"
 #include "common/ConfiguracaoIni.h"
+#include "common/DiagnosticoIni.h"
 #include "common/ui/Dialogos.h"
 #include "common/Implantacao.h"
 #include "common/LinhaComando.h"
@@ -14,6 +15,7 @@
 #include "data/BibliotecaCliente.h"
 #include "data/ConfiguracaoCPU.h"
 #include "data/CredenciaisBanco.h"
+#include "data/FalhaConexao.h"
 #include "data/ReservaConsulta.h"
 #include "fb/Error.h"
 
@@ -196,13 +198,16 @@ bool TDM::ConectaPrincipal()
     aplicaCredenciais(SQLConnection1, CalculaCredenciais(stringBanco, PrefixoEmpresa, TipoBanco::Principal));
     if (ModoDebug)
         MensagemSistema(2, QStringLiteral("vai conectar"));
+    QString explicacao;
     try {
         SQLConnection1.Open();
-    } catch (const std::exception &) {
+    } catch (const std::exception &erro) {
+        explicacao = ExplicacaoFalhaConexao(erro, SQLConnection1.Server.isEmpty());
     }
     if (!SQLConnection1.Connected()) {
         FechaJanelaMensagem();
-        MensagemSistema(2, QStringLiteral("Não foi possível conectar ao banco de dados: \r") + stringBanco);
+        MensagemSistema(2, QStringLiteral("Não foi possível conectar ao banco de dados: \r") + stringBanco +
+                               (explicacao.isEmpty() ? QString() : QStringLiteral("\r\r") + explicacao));
         if (ModoDebug) {
             try {
                 SQLConnection1.Open();
@@ -247,6 +252,17 @@ void TDM::ProvaBancoImagens()
     }
 }
 
+void TDM::AvisaArquivoIniInutil(const QString &chave)
+{
+    const QString arquivo = ArquivoIniDoPrograma();
+    QString problema = problemaEstruturaIni_.isEmpty() ? ProblemaDoArquivoIni(arquivo, SecoesDeLeitura(QString()), chave)
+                                                     : problemaEstruturaIni_;
+    // The reader found nothing where the diagnosis finds a value: a file that changed in between.
+    if (problema.isEmpty())
+        problema = QStringLiteral("não informa o banco de dados na chave \"") + chave + QStringLiteral("\"");
+    MensagemSistema(1, MensagemArquivoIniInutil(arquivo, problema, chave));
+}
+
 void TDM::DataModuleCreate(const QStringList &argumentos)
 {
     // 1-2
@@ -256,6 +272,9 @@ void TDM::DataModuleCreate(const QStringList &argumentos)
     Tentativas_reconexao = 10;
     Conta_tentativas = 0;
     PastaIni = programa::pasta() + QLatin1Char('/');
+    // Seen before the start-up writes its first defaults into the file (which would make
+    // a missing or empty file look like one without the database key).
+    problemaEstruturaIni_ = ProblemaDeEstruturaIni(ArquivoIniDoPrograma(), SecoesDeLeitura(QString()));
 
     // 3. Client library.
     if (!CarregaBiblioteca()) {
@@ -303,6 +322,7 @@ void TDM::DataModuleCreate(const QStringList &argumentos)
     if (configurada.trimmed().isEmpty() || configurada.compare(QLatin1String("tembro_000.gdb"), Qt::CaseInsensitive) == 0) {
         clausulawhere = QStringLiteral("ERROBD");
         FechaJanelaMensagem();
+        AvisaArquivoIniInutil(PrefixoEmpresa + QStringLiteral("Base de dados TEMBRO"));
         return;
     }
 
@@ -315,6 +335,7 @@ void TDM::DataModuleCreate(const QStringList &argumentos)
         EsperaBloqueio = espera.toInt();
     FDTransaction1->setLockTimeout(EsperaBloqueio);
     AbreQryPadrao();
+    AjustaColunasDaFila();
 
     // 12. Images database.
     AtualizaPainelMensagem(FormMensagem, QStringLiteral("Aguarde, carregando banco de dados de Imagens ..."));

@@ -12,6 +12,7 @@
 #include "fb/ScriptRunner.h"
 #include "fb/Transaction.h"
 
+#include <QHash>
 #include <QImage>
 #include <QList>
 #include <QObject>
@@ -157,6 +158,10 @@ public:
     bool EntraConfiguracaoBancodedados();
 
     // Photo store (images database).
+    // The size a photo fetched by BuscaIMG as a thumbnail is decoded no smaller than (libjpeg
+    // scales by eighths while decoding): the picture of the form that shows it, set by that
+    // form. Invalid: full size.
+    QSize TamanhoFotoMiniatura;
     std::optional<ImagemJpeg> BuscaIMG(int Codigo, int tipo, int CodigoDependente, bool RetornaNULL, bool Miniatura,
                                        bool Desconecta);
     bool ExisteFotoCadastro(int Codigo, int tipo, int CodigoDependente, bool Miniatura, bool Desconecta);
@@ -168,6 +173,15 @@ public:
     // Builds and stores the thumbnail of one photo.
     void GeraMiniatura(int codigo, int tipo, int codigoDependente, int largura, int altura);
 
+    // Queue entries' texts (InscricaoFila.cpp). At start-up the queue table's name column is
+    // widened to the member register's name where it is narrower, and the widths of the
+    // queue's text columns are kept (upper-case column name -> characters).
+    void AjustaColunasDaFila();
+    QHash<QString, int> LargurasFila;
+    // True when the entry's name, team and category can be stored as they are; otherwise
+    // says which and why in a message and returns false. Runs no statement.
+    bool VerificaTextosInscricao(const QString &Nome, const QString &Equipe, const QString &Categoria);
+
 private:
     bool leituraDaEscrita_ = false;
     // BuscaIMG with the decoded picture no smaller than `tamanhoMinimo` (invalid: full size).
@@ -176,6 +190,8 @@ private:
     bool EscolheEmpresa();
     bool ConectaPrincipal();
     void AbreQryPadrao();
+    // Says which settings file lacks what, when it does not name the main database.
+    void AvisaArquivoIniInutil(const QString &chave);
     void ProvaBancoImagens();
     bool RegistraEstacao();
     void CriaJanelaMensagem();
@@ -188,6 +204,9 @@ private:
     bool AbreLinhaTerminal(const QString &tabela);
     void ReabreLinhaTerminal(const QString &tabela);
     QString tabelaUniConf_;
+    // What made the settings file unusable before the start-up wrote into it (no file, not
+    // text, no section read); empty otherwise.
+    QString problemaEstruturaIni_;
 
     std::shared_ptr<fb::ClientLibrary> biblioteca_;
 };

@@ -53,6 +53,8 @@ void TFrmFilaEventos::Inclui_Nome(bool VerificaNomes, int Cota, const QString &N
                                   const QString &Categoria, int Codigo, QWidget *Sender)
 {
     if (VerificaNomes) {
+        if (!DM->VerificaTextosInscricao(Nome, Equipe, Categoria))
+            return;
         bool jaNaLista = false;
         {
             ReservaConsulta quni(DM->quni);

@@ -2,6 +2,8 @@
 #include "common/Erros.h"
 #include "support/ProgramaSimulado.h"
 
+#include <QDateTime>
+#include <QFile>
 #include <gtest/gtest.h>
 
 using testing_support::ProgramaSimulado;
@@ -59,4 +61,50 @@ TEST(ArquivoIni, TextIsInTheWindowsLatin1CodePage)
     const QByteArray antes = p.leIni();
     EXPECT_THROW(ini.grava(QStringLiteral("geral"), QStringLiteral("x"), QStringLiteral("日本")), ErroConversao);
     EXPECT_EQ(p.leIni(), antes);
+}
+
+TEST(ArquivoIni, TheKeptCopyIsWrittenThroughAndFollowsEditsByOtherPrograms)
+{
+    ProgramaSimulado p;
+    p.escreveIni("[geral]\r\nA=1\r\nB=x\r\n");
+    const ArquivoIni leitor(p.ini());
+    ArquivoIni escritor(p.ini());
+    EXPECT_EQ(leitor.le(QStringLiteral("geral"), QStringLiteral("A")), QStringLiteral("1"));
+
+    // A write through another object on the same file: seen by the next read, and on disk.
+    escritor.grava(QStringLiteral("geral"), QStringLiteral("A"), QStringLiteral("2"));
+    EXPECT_EQ(leitor.le(QStringLiteral("geral"), QStringLiteral("a")), QStringLiteral("2"));
+    EXPECT_EQ(p.leIni(), QByteArray("[geral]\r\nA=2\r\nB=x\r\n"));
+    escritor.apaga(QStringLiteral("geral"), QStringLiteral("B"));
+    EXPECT_FALSE(leitor.existe(QStringLiteral("geral"), QStringLiteral("B")));
+    EXPECT_EQ(p.leIni(), QByteArray("[geral]\r\nA=2\r\n"));
+
+    // Another program rewrites the file at once, same size, within the same clock tick.
+    p.escreveIni("[geral]\r\nA=3\r\n");
+    EXPECT_EQ(leitor.le(QStringLiteral("geral"), QStringLiteral("A")), QStringLiteral("3"));
+    p.escreveIni("[novo]\r\nA=4\r\n");
+    EXPECT_FALSE(leitor.existeSecao(QStringLiteral("geral")));
+    EXPECT_EQ(leitor.le(QStringLiteral("novo"), QStringLiteral("A")), QStringLiteral("4"));
+    QFile::remove(p.ini());
+    EXPECT_EQ(leitor.le(QStringLiteral("novo"), QStringLiteral("A")), QString());
+}
+
+TEST(ArquivoIni, AnUnchangedFileIsNotReadAgainForEachKey)
+{
+    ProgramaSimulado p;
+    p.escreveIni("[geral]\r\nA=1\r\n");
+    const QDateTime antigo = QDateTime::currentDateTime().addSecs(-3600);
+    auto envelhece = [&] {
+        QFile f(p.ini());
+        ASSERT_TRUE(f.open(QIODevice::ReadWrite));
+        ASSERT_TRUE(f.setFileTime(antigo, QFileDevice::FileModificationTime));
+    };
+    envelhece();
+    const ArquivoIni ini(p.ini());
+    EXPECT_EQ(ini.le(QStringLiteral("geral"), QStringLiteral("A")), QStringLiteral("1"));
+    // The bytes change behind the file's back (same file, size and time): the kept copy
+    // answers, which shows that the lookup did not read the file again.
+    p.escreveIni("[geral]\r\nA=9\r\n");
+    envelhece();
+    EXPECT_EQ(ini.le(QStringLiteral("geral"), QStringLiteral("A")), QStringLiteral("1"));
 }

@@ -78,18 +78,40 @@ TEST(Inicializacao, StartsOnTheClubDatabaseAndLoadsTheConfiguration)
     EXPECT_EQ(ArquivoIni(m.programa.ini()).le(QStringLiteral("geral"), QStringLiteral("Versao Firebird")), QStringLiteral("30"));
 }
 
-TEST(Inicializacao, NoUsableDatabaseStringGivesErrobdQuietly)
+TEST(Inicializacao, AnUnusableSettingsFileGivesErrobdAndSaysWhichFileLacksWhat)
 {
-    for (const char *valor : {"", "   ", "TEMBRO_000.GDB"}) {
+    const struct {
+        const char *nome;
+        QByteArray conteudo; // null: no file at all
+        const char *falta;   // what the message says of the file
+    } casos[] = {
+        {"sem arquivo", QByteArray(), "não foi encontrado"},
+        {"vazio", QByteArray(""), "está vazio"},
+        {"só brancos", QByteArray(" \r\n\r\n"), "está vazio"},
+        {"binário", QByteArray("PK\x03\x04\x14\x00\x00\x00\x08\x00[geral]\x00\xff", 20), "não é um arquivo de texto"},
+        {"sem seção", QByteArray("Base de dados TEMBRO=/dados/clube.fdb\r\n"), "não tem a seção [FilaEventos] nem a seção [geral]"},
+        {"sem a chave", QByteArray("[geral]\r\nBase de dados IMG=/dados/img.fdb\r\n"),
+         "não tem a chave \"Base de dados TEMBRO\" com o banco de dados (procurada nas seções [FilaEventos] e [geral])"},
+        {"chave em branco", QByteArray("[FilaEventos]\r\nBase de dados TEMBRO=   \r\n"), "não tem a chave \"Base de dados TEMBRO\""},
+        {"marcador", QByteArray("[geral]\r\nBase de dados TEMBRO=TEMBRO_000.GDB\r\n"), "indica o banco \"TEMBRO_000.GDB\""},
+    };
+    for (const auto &c : casos) {
         ModuloDados m;
-        m.configura(QStringLiteral("[geral]\r\nBase de dados TEMBRO=%1\r\n").arg(QLatin1String(valor)));
+        if (!c.conteudo.isNull())
+            m.programa.escreveIni(c.conteudo);
         TDM &dm = m.inicia();
-        EXPECT_EQ(dm.clausulawhere, QStringLiteral("ERROBD")) << valor;
-        EXPECT_FALSE(aplicacao::terminoSolicitado());
+        EXPECT_EQ(dm.clausulawhere, QStringLiteral("ERROBD")) << c.nome;
+        EXPECT_FALSE(aplicacao::terminoSolicitado()) << c.nome;
         EXPECT_FALSE(dm.Configuracoes_realizadas);
         EXPECT_TRUE(dm.FormMensagem.isNull());
         EXPECT_FALSE(dm.Timer1.isActive());
-        EXPECT_TRUE(m.dialogos.pedidos.isEmpty());
+        ASSERT_EQ(m.dialogos.pedidos.size(), 1) << c.nome;
+        const QString texto = m.dialogos.pedidos[0].texto;
+        EXPECT_EQ(m.dialogos.pedidos[0].tipo, dialogos::Tipo::Aviso) << c.nome;
+        EXPECT_TRUE(texto.contains(QStringLiteral("O arquivo de configurações ") + m.programa.ini() + QLatin1Char(' ') +
+                                   QString::fromUtf8(c.falta)))
+            << c.nome << ": " << texto.toStdString();
+        EXPECT_TRUE(texto.contains(QStringLiteral("na chave \"Base de dados TEMBRO\""))) << c.nome;
     }
 }
 

@@ -1,0 +1,72 @@
+// The texts of a queue entry: the queue table's columns as the database has them, widened
+// where older club databases made the name narrower than the member register's, and the
+// check that an entry's name, team and category fit before anything is written.
+
+#include "data/UDM.h"
+
+#include "common/LogDebug.h"
+#include "common/ui/Dialogos.h"
+#include "data/TextosGravaveis.h"
+#include "fb/Error.h"
+
+namespace {
+
+// The text as the message quotes it: a line, not too long, control characters shown as blanks.
+QString citado(const QString &texto)
+{
+    constexpr qsizetype kMostrados = 60;
+    QString t = texto.left(kMostrados);
+    for (QChar &c : t)
+        if (c.unicode() < 0x20 || (c.unicode() >= 0x7F && c.unicode() <= 0x9F))
+            c = QLatin1Char(' ');
+    return QLatin1Char('"') + t + (texto.size() > kMostrados ? QStringLiteral("...\"") : QStringLiteral("\""));
+}
+
+} // namespace
+
+void TDM::AjustaColunasDaFila()
+{
+    LargurasFila.clear();
+    fb::Connection &conexao = SQLConnection1.Conexao();
+    try {
+        LargurasFila = LargurasDasColunas(conexao, QStringLiteral("CADASTRADOS"));
+        const int nomeSocio = LargurasDasColunas(conexao, QStringLiteral("ASS001")).value(QStringLiteral("NOMEDOTITULAR"));
+        const int nomeFila = LargurasFila.value(QStringLiteral("NOME"));
+        if (nomeFila <= 0 || nomeSocio <= nomeFila)
+            return;
+        // A member's name that fits the register fits the queue. Widening keeps every stored
+        // name; the width comes from the catalogue, never from outside.
+        fb::Transaction ddl(conexao);
+        TFDQueryLegado alarga(&conexao, &ddl);
+        ddl.start();
+        alarga.setCommandtext(QStringLiteral("alter table cadastrados alter column Nome type varchar(") +
+                              QString::number(nomeSocio) + QLatin1Char(')'));
+        alarga.ExecSQL();
+        ddl.commit();
+        LargurasFila = LargurasDasColunas(conexao, QStringLiteral("CADASTRADOS"));
+    } catch (const std::exception &erro) {
+        // Another station may hold the table, or the user may not own it: the queue keeps its
+        // width and the check of each entry uses the width the database really has.
+        if (ModoDebug)
+            GravaLogDebug(QStringLiteral("Coluna Nome de cadastrados não alargada: ") + QString::fromLocal8Bit(erro.what()), true);
+    }
+}
+
+bool TDM::VerificaTextosInscricao(const QString &Nome, const QString &Equipe, const QString &Categoria)
+{
+    const fb::Charset charset = SQLConnection1.TemConexao() ? SQLConnection1.Conexao().charset() : fb::Charset::Latin1;
+    const struct {
+        const char *campo;
+        const char *coluna;
+        const QString &texto;
+    } textos[] = {{"o nome", "NOME", Nome}, {"a equipe", "EQUIPE", Equipe}, {"a categoria", "CATEGORIA", Categoria}};
+    for (const auto &t : textos) {
+        const QString motivo = MotivoTextoNaoGravavel(t.texto, LargurasFila.value(QLatin1String(t.coluna)), charset);
+        if (motivo.isEmpty())
+            continue;
+        dialogos::MostraMensagem(QStringLiteral("A inscrição não foi gravada: ") + QLatin1String(t.campo) + QLatin1Char(' ') +
+                                 citado(t.texto) + QLatin1Char(' ') + motivo + QStringLiteral(".\rCorrija o texto e inscreva de novo."));
+        return false;
+    }
+    return true;
+}
