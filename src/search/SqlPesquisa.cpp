@@ -108,7 +108,9 @@ QString MontaPesquisaIntegrada(const FiltroIntegrada &f, const PadraoPesquisa &p
         condDependente = QStringLiteral(" and a.apelido containing ") + q(T);
     } else if (numerico && !padrao.cotaAlfa) {
         condTitular = QStringLiteral("a.NumerodaCota = ") + q(T);
-        condDependente = QStringLiteral(" and a.NumerodaCota = ") + q(T);
+        // The dependants' own member column as well: the dependants table drives its left
+        // join, so only a condition on it reaches the dependants' index.
+        condDependente = QStringLiteral(" and d.CotaDependente = ") + q(T) + QStringLiteral(" and a.NumerodaCota = ") + q(T);
     } else if (numerico && clube == 415) {
         condTitular = QStringLiteral("a.CotaAlfa containing ") + q(comDigitos(T, 5));
         condDependente = QStringLiteral(" and ") + condTitular;

@@ -117,7 +117,12 @@ TFrmPesqAss::TFrmPesqAss(QWidget *parent) : TFormBase(parent)
     if (DM)
         qPesq.SetConnection(&DM->SQLConnection1.Conexao());
     qPesq.Tag = 0;
-    qPesq.AfterScroll = [this](TFDQueryLegado &) { AtualizaMiniatura(); };
+    // The thumbnail follows the row once the grid is on screen: a page step or a run of
+    // arrow keys waits for no photo, and only the row the cursor stops on fetches one.
+    miniaturaPendente_.setSingleShot(true);
+    miniaturaPendente_.setInterval(0);
+    connect(&miniaturaPendente_, &QTimer::timeout, this, &TFrmPesqAss::AtualizaMiniatura);
+    qPesq.AfterScroll = [this](TFDQueryLegado &) { miniaturaPendente_.start(); };
     montaTela();
     FormCreate();
 }

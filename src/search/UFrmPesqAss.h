@@ -12,6 +12,7 @@
 #include <QGroupBox>
 #include <QHash>
 #include <QList>
+#include <QTimer>
 #include <functional>
 
 class QAction;
@@ -220,6 +221,7 @@ private:
     void acrescentaLinhaSelecao();
     void executa(const std::function<void()> &acao);
 
+    QTimer miniaturaPendente_;
     bool fechou_ = false;
     bool escolhendo_ = false;
 };

@@ -2,6 +2,7 @@
 // and in which order, paging, re-sorting, the choice handed to DM, the per-computer
 // settings and the safety of the operator's texts.
 
+#include "common/JpegCodec.h"
 #include "common/LiteraisSql.h"
 #include "components/BitBtnPlus.h"
 #include "data/AjudantesDados.h"
@@ -568,6 +569,51 @@ TEST_P(PesquisaTest, ListFilesSaveAndLoad)
     EXPECT_TRUE(ListaSelecionados.isEmpty());
     EXPECT_EQ(m->dialogos.textos(), QStringList{"Atenção! Nenhum associado foi selecionado."});
     EXPECT_EQ(f.result(), QDialog::Accepted);
+}
+
+TEST_P(PesquisaTest, ThumbnailFollowsTheCurrentRow)
+{
+    {
+        fb::Connection imagens;
+        imagens.attach(m->imagens);
+        auto foto = [&imagens](int codigo, int tipo, int dependente, QColor cor) {
+            QImage img(60, 80, QImage::Format_RGB32);
+            img.fill(cor);
+            TFDQueryLegado q(&imagens);
+            q.setCommandtext(QStringLiteral("insert into fotos (codigo, tipo, codigodependente, imagem, tipoimg, imagem_mini,"
+                                            " tipoimg_mini) values (?, ?, ?, ?, 'jpg', ?, 'jpg')"));
+            q.Params(0).AsInteger(codigo);
+            q.Params(1).AsInteger(tipo);
+            q.Params(2).AsInteger(dependente);
+            q.Params(3).AsBlob(jpeg::encode(img));
+            q.Params(4).AsBlob(jpeg::encode(img));
+            q.ExecSQL();
+        };
+        foto(100, 0, 0, Qt::red);   // the titular
+        foto(100, 89, 2, Qt::blue); // his dependant MARIANA
+    }
+    TFrmPesqAss &f = abre();
+    auto corDoCentro = [&f] {
+        QCoreApplication::processEvents();
+        const QPixmap p = f.imgMiniatura->pixmap();
+        if (p.isNull())
+            return QColor();
+        const QImage i = p.toImage();
+        return QColor(i.pixel(i.width() / 2, i.height() / 2));
+    };
+    integrada(QStringLiteral("SILVA"), ModoPesquisa::ContemTexto, QStringLiteral("1100"));
+    ASSERT_EQ(nomes(), (QStringList{"JOAO SILVA", "MARIA SILVA", "MARIANA SILVA"}));
+    EXPECT_FALSE(corDoCentro().isValid()); // JOAO has no photo
+    f.DBGrid1->setCurrentIndex(f.Modelo->index(1, 1));
+    EXPECT_GT(corDoCentro().red(), 200);
+    f.DBGrid1->setCurrentIndex(f.Modelo->index(2, 1));
+    EXPECT_GT(corDoCentro().blue(), 200);
+    // Arrow keys in the search box move the result's cursor once per press.
+    QKeyEvent acima(QEvent::KeyPress, Qt::Key_Up, Qt::NoModifier);
+    QApplication::sendEvent(f.edtPesquisa_NOVA, &acima);
+    EXPECT_EQ(f.qPesq.RecNo(), 2);
+    EXPECT_EQ(f.DBGrid1->currentIndex().row(), 1);
+    EXPECT_GT(corDoCentro().red(), 200);
 }
 
 INSTANTIATE_FOR_BACKENDS(PesquisaTest);
