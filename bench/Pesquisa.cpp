@@ -24,6 +24,7 @@
 #include "search/UFrmPesqAss.h"
 
 #include <QApplication>
+#include <QCheckBox>
 #include <QDir>
 #include <QFileInfo>
 #include <QLineEdit>
@@ -41,7 +42,11 @@ public:
     explicit Bare(fb::Connection &c) : c_(c), api_(c.api())
     {
         static char tpb[] = {isc_tpb_version3, isc_tpb_read, isc_tpb_read_committed, isc_tpb_rec_version, isc_tpb_nowait};
-        ISC_TEB teb{c_.handle(), sizeof(tpb), tpb};
+        struct {
+            isc_db_handle *db;
+            int tamanho;
+            const char *tpb;
+        } teb{c_.handle(), sizeof(tpb), tpb}; // transaction existence block
         ISC_STATUS_ARRAY st;
         if (api_.start_multiple(st, &tr_, 1, &teb))
             falha("start");
