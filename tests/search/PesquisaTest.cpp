@@ -616,6 +616,19 @@ TEST_P(PesquisaTest, ThumbnailFollowsTheCurrentRow)
     EXPECT_GT(corDoCentro().red(), 200);
 }
 
+TEST_P(PesquisaTest, AlphanumericMemberNumbersHideTheCodeAndSortByNumber)
+{
+    TFrmPesqAss &f = abre();
+    f.Padrao.cotaAlfa = true;
+    integrada(QStringLiteral("100"), ModoPesquisa::ContemTexto, QStringLiteral("1100"));
+    EXPECT_EQ(nomes(), (QStringList{"MARIA SILVA", "JOAO SILVA", "MARIANA SILVA"}));
+    EXPECT_EQ(coluna("matricula"), (QStringList{"000100", "000100", "000100"}));
+    EXPECT_EQ(f.DBGrid1->columnWidth(0) == 0 || f.DBGrid1->isColumnHidden(0), true);
+    const int m = f.qPesq.Result().columnIndex("matricula");
+    EXPECT_EQ(f.Modelo->headerData(m, Qt::Horizontal, Qt::DisplayRole).toString(), QStringLiteral("Matrícula"));
+    EXPECT_EQ(f.Modelo->data(f.Modelo->index(0, m), Qt::TextAlignmentRole).toInt() & Qt::AlignHCenter, Qt::AlignHCenter);
+}
+
 INSTANTIATE_FOR_BACKENDS(PesquisaTest);
 
 } // namespace
