@@ -149,6 +149,10 @@ DemoSummary buildDemo(const DemoOptions &options)
     };
     exec(QStringLiteral("update padrao set NOMEDOCLUBE = 'Clube Recreativo Demonstração', CODIGODOCLUBE = 1,"
                         " CIDADEDOCLUBE = 'São Paulo', ESTADODOCLUBE = 'SP'"));
+    // The member search offers students, dependants and the activities column.
+    exec(QStringLiteral("update PERSONALIZACAO set MODULO_NAO_SOCIO = 'T', MODULO_DEPENDENTES = 'T',"
+                        " MODULO_ATIVIDADES = 'T', MODULO_MENSALIDADES = 'T', TXT_ALUNOS = 'Alunos (não sócios)',"
+                        " TXT_MATRICULA_EMPRESA = 'Matrícula na Empresa'"));
 
     // Locations and courts.
     Batch location(club, t, QStringLiteral("insert into EVENTOS (CODIGO, DESCRICAO, ATIVO, INICIO) values (?, ?, 'T', current_date)"));
@@ -165,9 +169,11 @@ DemoSummary buildDemo(const DemoOptions &options)
     // Categories and relationships.
     const QStringList categories = {QStringLiteral("Titular Patrimonial"), QStringLiteral("Contribuinte"),
                                     QStringLiteral("Remido"), QStringLiteral("Aluno"), QStringLiteral("Temporário")};
-    Batch category(club, t, QStringLiteral("insert into cat001 (Codigo, Descricao) values (?, ?)"));
+    // "Remido" is released from billing: its members show their last fee, not dataremido.
+    Batch category(club, t, QStringLiteral("insert into cat001 (Codigo, Descricao, liberadocobranca, categoria_naosocio) values (?, ?, ?, ?)"));
     for (int i = 0; i < categories.size(); ++i)
-        category.run({i + 1, categories[i]});
+        category.run({i + 1, categories[i], i == 2 ? QStringLiteral("T") : QStringLiteral("F"),
+                      i == 3 ? QStringLiteral("T") : QStringLiteral("F")});
     const QStringList relations = {QStringLiteral("Cônjuge"), QStringLiteral("Filho(a)"), QStringLiteral("Neto(a)"),
                                    QStringLiteral("Acompanhante")};
     Batch relation(club, t, QStringLiteral("insert into parente (Codigo, Descricao, LimiteporSocio) values (?, ?, 10)"));
@@ -177,11 +183,20 @@ DemoSummary buildDemo(const DemoOptions &options)
     // Members, dependants, contacts.
     Batch member(club, t, QStringLiteral(
         "insert into ass001 (numerodacota, nomedotitular, ativo, apelido, cotaalfa, CIC, tipocadastro, categoriadacota,"
-        " datanascimento) values (?, ?, ?, ?, ?, ?, ?, ?, ?)"));
+        " datanascimento, Matricula_Empresa, dataremido, datanovacategoria) values (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"));
     Batch dependant(club, t, QStringLiteral(
-        "insert into dep001 (cotadependente, codigodependente, nomedependente, ativo, grauparentesco, datanascimento)"
-        " values (?, ?, ?, ?, ?, ?)"));
+        "insert into dep001 (cotadependente, codigodependente, nomedependente, ativo, grauparentesco, datanascimento, CIC)"
+        " values (?, ?, ?, ?, ?, ?, ?)"));
     Batch contact(club, t, QStringLiteral("insert into COMUNICACAO (COTA, TIPO, INFORMACAO) values (?, ?, ?)"));
+    Batch card(club, t, QStringLiteral(
+        "insert into carteiras (codusuario, tipousuario, situacao, codigo_gerado) values (?, ?, ?, ?)"));
+    Batch corporatePhone(club, t, QStringLiteral("insert into claro_titular (MATRICULA, TELEFONE) values (?, ?)"));
+    Batch fee(club, t, QStringLiteral(
+        "insert into TAXAS (Cota, data, situacao, valor, taxa_periodica, produto) values (?, ?, ?, 150, 1, -1)"));
+    Batch title(club, t, QStringLiteral(
+        "insert into CONTATOS (COTA, DATAHORA, DATA, FUNCAO, SITUACAO) values (?, current_timestamp, current_date, 1003, ?)"));
+    Batch activity(club, t, QStringLiteral(
+        "insert into ACAD_PARTICIPACAO (COTANUMERO, DATAINICIO, DATAFIM, ULTIMOPAGAMENTO) values (?, ?, null, ?)"));
 
     fb::Transaction ti(images);
     ti.start();
@@ -209,14 +224,50 @@ DemoSummary buildDemo(const DemoOptions &options)
         const QString name = first + QLatin1Char(' ') + middle + QLatin1Char(' ') + last;
         const bool active = rng.bounded(100) >= 8;
         const int categoryCode = 1 + rng.bounded(static_cast<int>(categories.size()));
-        const fb::Value kind = categoryCode == 4 ? fb::Value(QStringLiteral("A")) : fb::Value();
+        // Students are the members of the students' category; every 17th record is a
+        // pre-registration.
+        fb::Value kind;
+        if (categoryCode == 4) {
+            kind = QStringLiteral("A");
+            ++summary.students;
+        } else if (i % 17 == 9) {
+            kind = QStringLiteral("P");
+            ++summary.preRegistrations;
+        }
         QString cpf;
         for (int d = 0; d < 11; ++d)
             cpf += QChar(u'0' + rng.bounded(10));
         const QDate born = QDate(1950, 1, 1).addDays(rng.bounded(20000));
+        const QDate today = QDate::currentDate();
+        const QDate joined = today.addDays(-30 - rng.bounded(3000));
+        const QString remido = QStringLiteral("%1-%2-01").arg(today.year()).arg(1 + rng.bounded(12), 2, 10, QLatin1Char('0'));
         member.run({code, name.toUpper(), active ? QStringLiteral("T") : QStringLiteral("F"), first,
-                    QStringLiteral("%1").arg(code, 6, 10, QLatin1Char('0')), cpf, kind, categoryCode, born});
+                    QStringLiteral("%1").arg(code, 6, 10, QLatin1Char('0')), cpf, kind, categoryCode, born,
+                    QStringLiteral("E%1").arg(code * 7 % 100000, 5, 10, QLatin1Char('0')), remido, joined});
         ++summary.members;
+        // A card: facility (1 to 200) and number, stored as the identifier FormataIdentificador
+        // makes of them in mode 1 (facility as 2 hex digits, number as 4, in decimal).
+        {
+            const int facility = 1 + code % 200;
+            const int number = code % 65536;
+            const quint32 joinedHex = (static_cast<quint32>(facility) << 16) | static_cast<quint32>(number);
+            card.run({code, 1, QStringLiteral("0"), QStringLiteral("%1").arg(joinedHex, 10, 10, QLatin1Char('0'))});
+            ++summary.cards;
+        }
+        if (i % 5 == 0)
+            corporatePhone.run({code, QStringLiteral("119%1").arg(code * 13 % 100000000, 8, 10, QLatin1Char('0'))});
+        // Paid fees for most members, an unpaid one now and then.
+        if (i % 4 != 3) {
+            const int months = 1 + rng.bounded(3);
+            for (int m = months; m >= 1; --m)
+                fee.run({code, today.addMonths(-m), QStringLiteral("P")});
+        }
+        if (i % 6 == 0)
+            fee.run({code, today, QStringLiteral("A")});
+        if (i % 11 == 0)
+            title.run({code, QStringLiteral("Título %1 renovado").arg(code)});
+        if (i % 7 == 0)
+            activity.run({code, joined, today.addDays(-rng.bounded(60))});
         if (active)
             activeMembers.push_back(code);
 
@@ -228,11 +279,16 @@ DemoSummary buildDemo(const DemoOptions &options)
         for (int d = 1; d <= dependants; ++d) {
             const QString depFirst = QString::fromUtf8(kFirstNames[rng.bounded(static_cast<int>(std::size(kFirstNames)))]);
             const int relationCode = d == 1 ? 1 : 2 + rng.bounded(3);
+            QString depCpf;
+            for (int k = 0; k < 11; ++k)
+                depCpf += QChar(u'0' + rng.bounded(10));
             dependant.run({code, d, (depFirst + QLatin1Char(' ') + last).toUpper(), QStringLiteral("T"), relationCode,
-                           QDate(1960, 1, 1).addDays(rng.bounded(20000))});
+                           QDate(1960, 1, 1).addDays(rng.bounded(20000)), depCpf});
             ++summary.dependants;
         }
 
+        if (options.photos >= 0 && i >= options.photos)
+            continue;
         const QImage portrait = paintPortrait(options.seed ^ static_cast<quint32>(code * 2654435761u), initialsOf(name));
         const QByteArray full = jpeg::encode(portrait, 85);
         const QByteArray small = jpeg::encode(thumbnail(portrait, QSize(thumbWidth, thumbHeight)), 85);

@@ -10,6 +10,7 @@ struct DemoOptions {
     QString outputFolder;   // where the database files go
     QString settingsFile;   // the "tembro.ini" to write (beside the program)
     int members = 300;
+    int photos = -1;        // members with a photo (the first ones); -1: every member
     quint32 seed = 20261215;
     bool replace = false;   // replace databases that already exist
 };
@@ -19,6 +20,9 @@ struct DemoSummary {
     int courts = 0;
     int members = 0;
     int dependants = 0;
+    int students = 0;
+    int preRegistrations = 0;
+    int cards = 0;
     int photos = 0;
     int waitingEntries = 0;
 };

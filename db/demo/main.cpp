@@ -18,6 +18,7 @@ int main(int argc, char **argv)
     parser.addOption({QStringLiteral("output"), QStringLiteral("Folder of the database files."), QStringLiteral("folder"), QStringLiteral("demo")});
     parser.addOption({QStringLiteral("ini"), QStringLiteral("Settings file to write."), QStringLiteral("file"), QStringLiteral("tembro.ini")});
     parser.addOption({QStringLiteral("members"), QStringLiteral("Number of members."), QStringLiteral("count"), QStringLiteral("300")});
+    parser.addOption({QStringLiteral("photos"), QStringLiteral("Members with a photo (default: all)."), QStringLiteral("count"), QStringLiteral("-1")});
     parser.addOption({QStringLiteral("replace"), QStringLiteral("Replace existing databases.")});
     parser.process(app);
 
@@ -25,11 +26,14 @@ int main(int argc, char **argv)
     options.outputFolder = parser.value(QStringLiteral("output"));
     options.settingsFile = parser.value(QStringLiteral("ini"));
     options.members = parser.value(QStringLiteral("members")).toInt();
+    options.photos = parser.value(QStringLiteral("photos")).toInt();
     options.replace = parser.isSet(QStringLiteral("replace"));
     try {
         const demo::DemoSummary s = demo::buildDemo(options);
-        std::printf("Demo built: %d locations, %d courts, %d members, %d dependants, %d photos, %d waiting entries\n",
-                    s.locations, s.courts, s.members, s.dependants, s.photos, s.waitingEntries);
+        std::printf("Demo built: %d locations, %d courts, %d members (%d students, %d pre-registrations), %d dependants,"
+                    " %d cards, %d photos, %d waiting entries\n",
+                    s.locations, s.courts, s.members, s.students, s.preRegistrations, s.dependants, s.cards, s.photos,
+                    s.waitingEntries);
         return 0;
     } catch (const fb::Error &e) {
         std::fprintf(stderr, "Demo not built: %s\n", e.what());

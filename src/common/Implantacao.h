@@ -31,6 +31,10 @@ inline constexpr const char *SufixoSenhaDerivada = "SufixoSenhaDerivada";   // f
 inline constexpr const char *EnderecoArquivos = "EnderecoArquivos";
 inline constexpr const char *Sha256Cliente30 = "Sha256_fbclient30.dll";
 inline constexpr const char *Sha256Cliente25 = "Sha256_fbclient25.dll";
+// Member-card links scanned into the member search: the club-card web site's host (13
+// characters, after "http://") and the card QR service's host (16 characters, after "https://").
+inline constexpr const char *HostCarteiraClube = "HostCarteiraClube";
+inline constexpr const char *HostQrCarteira = "HostQrCarteira";
 // The maker's support server, where error reports go.
 inline constexpr const char *SuporteServidor = "SuporteServidor";         // empty: databases opened locally (embedded)
 inline constexpr const char *SuporteUsuario = "SuporteUsuario";

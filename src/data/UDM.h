@@ -13,6 +13,7 @@
 #include "fb/Transaction.h"
 
 #include <QHash>
+#include <QDateTime>
 #include <QImage>
 #include <QList>
 #include <QObject>
@@ -49,6 +50,8 @@ public:
     QString clausulaDependente;
     int int_guarda1 = 0;
     int int_guarda2 = 0;
+    // When the member search's choice was made.
+    QDateTime HoraInicio_carregamento;
     int Nivel_Log = 9;
     int Nivel_log_inicial = 9;
     bool ExisteIMG = false;

@@ -106,9 +106,19 @@ bool TFormBase::eventFilter(QObject *watched, QEvent *event)
 {
     if (KeyPreview && event->type() == QEvent::KeyPress) {
         auto *widget = qobject_cast<QWidget *>(watched);
-        if (widget && widget != this && isAncestorOf(widget) && TeclaPressionada(static_cast<QKeyEvent *>(event)))
-            return true;
+        if (widget && widget != this && isAncestorOf(widget)) {
+            const bool subindo = event == teclaVista_ && receptorDaTecla_ && widget != receptorDaTecla_ &&
+                                 widget->isAncestorOf(receptorDaTecla_);
+            if (!subindo) {
+                teclaVista_ = event;
+                receptorDaTecla_ = widget;
+                if (TeclaPressionada(static_cast<QKeyEvent *>(event)))
+                    return true;
+            }
+        }
     }
+    if (event->type() == QEvent::KeyRelease)
+        teclaVista_ = nullptr;
     return QDialog::eventFilter(watched, event);
 }
 

@@ -6,6 +6,7 @@
 #include <QDialog>
 #include <QIcon>
 #include <QList>
+#include <QPointer>
 
 class QKeyEvent;
 
@@ -45,4 +46,8 @@ protected:
 private:
     bool Inicializou_formulario_Base = false;
     bool fechado_ = false;
+    // The key event last previewed and the control it went to: an event the control leaves
+    // unhandled travels up to its parents, and the form must see it only once.
+    const QEvent *teclaVista_ = nullptr;
+    QPointer<QWidget> receptorDaTecla_;
 };

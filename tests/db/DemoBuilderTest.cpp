@@ -44,6 +44,21 @@ TEST(DemoBuilder, BuildsAClubWithCourtsMembersPhotosAndQueues)
         EXPECT_GE(row[1].toInt(), 2) << "courts of location " << row[0].toInt();
         EXPECT_GE(row[2].toInt(), 1) << "waiting entries of location " << row[0].toInt();
     }
+    // The member search finds every kind of record: students, pre-registrations, dependants
+    // with their kinships, cards, e-mails, telephones, paid fees and running activities.
+    const fb::ResultSet kinds = query(club, QStringLiteral(
+        "select (select count(*) from ass001 where tipocadastro = 'A'), (select count(*) from ass001 where tipocadastro = 'P'),"
+        " (select count(*) from dep001 d join parente p on p.codigo = d.grauparentesco),"
+        " (select count(*) from carteiras where situacao = '0'), (select count(*) from COMUNICACAO where TIPO = 'E'),"
+        " (select count(*) from claro_titular), (select count(*) from TAXAS where situacao = 'P'),"
+        " (select count(*) from ACAD_PARTICIPACAO), (select count(*) from ass001 where Matricula_Empresa > '')"
+        " from rdb$database"));
+    EXPECT_EQ(summary.students, kinds.rows[0][0].toInt());
+    EXPECT_EQ(summary.preRegistrations, kinds.rows[0][1].toInt());
+    for (size_t i = 0; i < kinds.rows[0].size(); ++i)
+        EXPECT_GT(kinds.rows[0][i].toInt(), 0) << "column " << i;
+    EXPECT_EQ(summary.cards, 40);
+
     // Entries of one team share its identifier and kind.
     const fb::ResultSet teams = query(club, QStringLiteral(
         "select Equipe, count(distinct Categoria), count(*) from cadastrados group by Equipe"));

@@ -87,3 +87,17 @@ TEST(TFormBase, SeesKeysBeforeItsControls)
     EXPECT_EQ(form.teclas, (QList<int>{Qt::Key_F1, Qt::Key_A}));
     EXPECT_EQ(edit->text(), QStringLiteral("a")); // F1 was taken by the form, "a" went on
 }
+
+TEST(TFormBase, SeesAKeyOnceWhileItTravelsUpToTheParents)
+{
+    FormDeTeste form;
+    auto *painel = new QWidget(&form);
+    auto *edit = new QLineEdit(painel);
+    // The line edit leaves Page Down to its parents; the form previews it once.
+    QKeyEvent pagina(QEvent::KeyPress, Qt::Key_PageDown, Qt::NoModifier);
+    QApplication::sendEvent(edit, &pagina);
+    EXPECT_EQ(form.teclas, QList<int>{Qt::Key_PageDown});
+    // The platform may hand the next key press in the same event object.
+    QApplication::sendEvent(edit, &pagina);
+    EXPECT_EQ(form.teclas.size(), 2);
+}
