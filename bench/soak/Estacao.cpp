@@ -111,13 +111,17 @@ int main(int argc, char **argv)
         for (auto it = operador.porTipo().begin(); it != operador.porTipo().end(); ++it)
             tipos << QStringLiteral("%1 %2").arg(it.key()).arg(it.value());
         int total = 0;
-        for (int n : mensagens.porTexto())
-            total += n;
-        std::printf("station %d: %d operations (%s) in %.1f s; court dialogs without a court %d; messages %d, unexpected %d; "
-                    "uncaught errors %d; ended itself: %s\n",
+        QStringList porTexto;
+        for (auto it = mensagens.porTexto().begin(); it != mensagens.porTexto().end(); ++it) {
+            total += it.value();
+            porTexto << QStringLiteral("%1 × \"%2\"").arg(it.value()).arg(it.key().left(48));
+        }
+        std::printf("station %d: %d operations (%s) in %.1f s; court dialogs without a court %d; uncaught errors %d; "
+                    "ended itself: %s; messages %d, unexpected %d%s%s\n",
                     estacao, feitas, qPrintable(tipos.join(QStringLiteral(", "))), relogio.elapsed() / 1000.0,
-                    operador.dialogosSemQuadra(), total, mensagens.inesperadas(), operador.errosNaoTratados(),
-                    aplicacao::terminoSolicitado() ? "yes" : "no");
+                    operador.dialogosSemQuadra(), operador.errosNaoTratados(), aplicacao::terminoSolicitado() ? "yes" : "no",
+                    total, mensagens.inesperadas(), porTexto.isEmpty() ? "" : ": ",
+                    qPrintable(porTexto.join(QStringLiteral("; "))));
         std::fflush(stdout);
         if (aplicacao::terminoSolicitado())
             return 2;

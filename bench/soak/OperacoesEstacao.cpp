@@ -121,6 +121,8 @@ void OperacoesEstacao::remove()
     const int marcar = 1 + sorteia(2);
     for (int i = 0; i < marcar; ++i)
         cartoes[sorteia(static_cast<int>(cartoes.size()))]->DefineCor(cores::clYellow);
+    // Marking takes the operator a moment, during which other stations go on.
+    pensa();
     quadro_.RemoveInscricoesSelecionadas();
 }
 
@@ -137,12 +139,17 @@ void OperacoesEstacao::trocaLocal()
     quadro_.SelecionaLocal(local);
 }
 
-int OperacoesEstacao::respondeQuadra(QDialog *dialogo)
+void OperacoesEstacao::pensa()
 {
-    auto *f = static_cast<TFrmSelecionaCOMBO *>(dialogo);
     QEventLoop pensando;
     QTimer::singleShot(sorteia(201), &pensando, &QEventLoop::quit);
     pensando.exec();
+}
+
+int OperacoesEstacao::respondeQuadra(QDialog *dialogo)
+{
+    auto *f = static_cast<TFrmSelecionaCOMBO *>(dialogo);
+    pensa();
     if (f->cbItem->Codigos.isEmpty()) {
         ++semQuadra_;
         f->BitBtn2->click();

@@ -3,7 +3,8 @@
 // two members, draws the queue, sends the head team to a court, releases a court, removes
 // marked cards, or chooses a location again. The court dialog is answered with one of the
 // offered courts after a think time of 0-200 ms, during which the station keeps processing
-// events, as a window does while its operator looks at it.
+// events, as a window does while its operator looks at it; marking cards takes such a time
+// too.
 
 #include <QList>
 #include <QMap>
@@ -38,6 +39,8 @@ private:
     void remove();
     void trocaLocal();
     int respondeQuadra(QDialog *dialogo);
+    // 0-200 ms of the operator's time, the station processing events meanwhile.
+    void pensa();
 
     TFrmFilaEventos &quadro_;
     int estacao_;

@@ -21,7 +21,7 @@
 #include "fb/Error.h"
 
 #include <QCommandLineParser>
-#include <QCoreApplication>
+#include <QGuiApplication>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFileInfo>
@@ -60,7 +60,10 @@ Invariante verificaEstacoes(const std::vector<ResultadoEstacao> &resultados, boo
 
 int main(int argc, char **argv)
 {
-    QCoreApplication app(argc, argv);
+    // The demo club's portraits are painted: a GUI application, offscreen.
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QGuiApplication app(argc, argv);
     QCommandLineParser argumentos;
     argumentos.setApplicationDescription(QStringLiteral("Multi-station soak of the queue board on a Firebird server."));
     argumentos.addHelpOption();
