@@ -5,8 +5,10 @@
 //
 //   soak_estacoes <stations> <operations per station> <seed>
 //                 [--mata-servidor] [--tempo-limite <s>] [--socios <n>] [--mantem-banco]
+//   soak_estacoes --verifica host:/path/club.fdb
 //
-// --mata-servidor kills the server (kill -9) once half of the operations have begun and
+// --verifica checks the database invariants again on a club a soak kept (--mantem-banco, or
+// the databases of a failed run). --mata-servidor kills the server (kill -9) once half of the operations have begun and
 // starts it again (see Servidor.h); stations that then end themselves are reported but only
 // a crash or a hang counts against them.
 // Needs FB_TEST_SERVER_PASSWORD (and FB_TEST_SERVER_HOST, default localhost). Exit status:
@@ -56,6 +58,20 @@ Invariante verificaEstacoes(const std::vector<ResultadoEstacao> &resultados, boo
     return inv;
 }
 
+// Prints each invariant with its violations; returns their total.
+int relata(const QList<Invariante> &invariantes)
+{
+    int violacoes = 0;
+    std::printf("invariants:\n");
+    for (const Invariante &inv : invariantes) {
+        std::printf("  %-52s %d violation(s)\n", qPrintable(inv.nome), inv.violacoes);
+        for (const QString &exemplo : inv.exemplos)
+            std::printf("      %s\n", qPrintable(exemplo));
+        violacoes += inv.violacoes;
+    }
+    return violacoes;
+}
+
 } // namespace
 
 int main(int argc, char **argv)
@@ -76,7 +92,21 @@ int main(int argc, char **argv)
     argumentos.addOption({QStringLiteral("socios"), QStringLiteral("Members of the demo club (default 300)."), QStringLiteral("n"),
                           QStringLiteral("300")});
     argumentos.addOption({QStringLiteral("mantem-banco"), QStringLiteral("Keep the databases for a look afterwards.")});
+    argumentos.addOption({QStringLiteral("verifica"), QStringLiteral("Only check the invariants of a kept soak club."),
+                          QStringLiteral("banco")});
     argumentos.process(app);
+    if (argumentos.isSet(QStringLiteral("verifica"))) {
+        fb::ConnectionParams clube;
+        clube.database = argumentos.value(QStringLiteral("verifica"));
+        clube.user = QStringLiteral("SYSDBA");
+        clube.password = BancoSoak::senha();
+        try {
+            return relata(verificaBanco(clube)) ? 1 : 0;
+        } catch (const fb::Error &erro) {
+            std::fprintf(stderr, "the checks could not read the club: %s\n", qPrintable(erro.message()));
+            return 2;
+        }
+    }
     const QStringList posicionais = argumentos.positionalArguments();
     ConfiguracaoEstacoes config;
     config.estacoes = posicionais.value(0, QStringLiteral("4")).toInt();
@@ -157,13 +187,7 @@ int main(int argc, char **argv)
     int violacoes = servidorVoltou ? 0 : 1;
     if (!servidorVoltou)
         std::printf("the server did not come back\n");
-    std::printf("invariants:\n");
-    for (const Invariante &inv : invariantes) {
-        std::printf("  %-52s %d violation(s)\n", qPrintable(inv.nome), inv.violacoes);
-        for (const QString &exemplo : inv.exemplos)
-            std::printf("      %s\n", qPrintable(exemplo));
-        violacoes += inv.violacoes;
-    }
+    violacoes += relata(invariantes);
     if (mataServidor) {
         int encerradas = 0;
         for (const ResultadoEstacao &r : resultados)
