@@ -36,7 +36,9 @@ QString cauda(const QString &arquivo, int linhas)
     QFile f(arquivo);
     if (!f.open(QIODevice::ReadOnly))
         return QString();
-    const QStringList todas = QString::fromUtf8(f.readAll()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    QStringList todas = QString::fromUtf8(f.readAll()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    // The offscreen platform's notice about window size hints says nothing about the station.
+    todas.removeIf([](const QString &l) { return l.contains(QLatin1String("propagateSizeHints")); });
     return todas.mid(std::max<qsizetype>(0, todas.size() - linhas)).join(QLatin1Char('\n'));
 }
 

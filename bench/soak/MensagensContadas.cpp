@@ -35,7 +35,9 @@ MensagensContadas::MensagensContadas()
         ++porTexto_[t];
         if (!esperada(t)) {
             ++inesperadas_;
-            std::fprintf(stderr, "message: %s\n", qPrintable(QString(p.texto).replace(QLatin1Char('\r'), QLatin1String(" / "))));
+            QString linha = p.texto;
+            linha.replace(QLatin1Char('\r'), QLatin1String(" / ")).replace(QLatin1Char('\n'), QLatin1Char(' '));
+            std::fprintf(stderr, "message: %s\n", qPrintable(linha));
         }
         // A question (send an error report?) is declined; a message box is closed with its button.
         const dialogos::Botao botao = p.botoes.contains(dialogos::Botao::Nao) ? dialogos::Botao::Nao
