@@ -91,6 +91,12 @@ private:
     fb::Statement statement_;
 };
 
+// How the settings file and the connections name a database file.
+QString databaseString(const DemoOptions &options, const QString &path)
+{
+    return options.server.isEmpty() ? path : options.server + QLatin1Char(':') + path;
+}
+
 void prepareFile(const QString &path, bool replace)
 {
     if (!QFileInfo::exists(path))
@@ -100,21 +106,33 @@ void prepareFile(const QString &path, bool replace)
     QFile::remove(path);
 }
 
-void writeSettings(const QString &settingsFile, const QString &clubPath, const QString &imagesPath)
+void writeSettings(const QString &settingsFile, const QString &clubPath, const QString &imagesPath, bool onServer)
 {
     QDir().mkpath(QFileInfo(settingsFile).absolutePath());
     QFile file(settingsFile);
     if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate))
         throw fb::Error(QStringLiteral("Cannot write %1").arg(settingsFile));
     const QString text = QStringLiteral(
-                             "; Demonstração: bancos de dados locais, sem servidor.\r\n"
+                             "; Demonstração: %3.\r\n"
                              "[geral]\r\n"
                              "Versao Firebird=30\r\n"
                              "Base de dados TEMBRO=%1\r\n"
                              "Base de dados IMG=%2\r\n")
-                             .arg(clubPath, imagesPath);
+                             .arg(clubPath, imagesPath,
+                                  onServer ? QStringLiteral("bancos de dados num servidor")
+                                           : QStringLiteral("bancos de dados locais, sem servidor"));
     // Settings files use the Windows Latin-1 code page.
     file.write(text.toLatin1());
+}
+
+fb::ConnectionParams paramsFor(const DemoOptions &options, const QString &path)
+{
+    fb::ConnectionParams p = db::embeddedParams(path);
+    if (!options.server.isEmpty()) {
+        p.database = databaseString(options, path);
+        p.password = options.serverPassword;
+    }
+    return p;
 }
 
 } // namespace
@@ -132,9 +150,9 @@ DemoSummary buildDemo(const DemoOptions &options)
 
     QRandomGenerator rng(options.seed);
     fb::Connection club;
-    db::createDatabase(club, db::embeddedParams(clubPath), db::DatabaseKind::Club);
+    db::createDatabase(club, paramsFor(options, clubPath), db::DatabaseKind::Club);
     fb::Connection images;
-    db::createDatabase(images, db::embeddedParams(imagesPath), db::DatabaseKind::Images);
+    db::createDatabase(images, paramsFor(options, imagesPath), db::DatabaseKind::Images);
     {
         fb::Connection support;
         db::createDatabase(support, db::embeddedParams(supportPath), db::DatabaseKind::Support);
@@ -316,7 +334,8 @@ DemoSummary buildDemo(const DemoOptions &options)
     }
     t.commit();
 
-    writeSettings(options.settingsFile, clubPath, imagesPath);
+    writeSettings(options.settingsFile, databaseString(options, clubPath), databaseString(options, imagesPath),
+                  !options.server.isEmpty());
     return summary;
 }
 

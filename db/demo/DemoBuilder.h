@@ -1,6 +1,6 @@
 #pragma once
-// Builds the demo club: club, images and support databases (embedded files) and a
-// "tembro.ini" that points at them by paths without a server.
+// Builds the demo club: club, images and support databases (embedded files, or the club and
+// images databases on a Firebird server) and a "tembro.ini" that points at them.
 
 #include <QString>
 
@@ -13,6 +13,11 @@ struct DemoOptions {
     int photos = -1;        // members with a photo (the first ones); -1: every member
     quint32 seed = 20261215;
     bool replace = false;   // replace databases that already exist
+    // A Firebird server ("host" or "host/port") that creates the club and images databases
+    // in outputFolder, as SYSDBA with `serverPassword`; the settings file then names them
+    // through it. The support database stays an embedded file. Empty: all embedded.
+    QString server;
+    QString serverPassword;
 };
 
 struct DemoSummary {

@@ -47,7 +47,11 @@ bool Error::isConflict() const
         isc_deadlock,     isc_update_conflict,        isc_lock_conflict,
         isc_lock_timeout, isc_concurrent_transaction, isc_record_lock,
     };
-    return std::any_of(std::begin(conflict), std::end(conflict), [this](long c) { return hasCode(c); });
+    if (std::any_of(std::begin(conflict), std::end(conflict), [this](long c) { return hasCode(c); }))
+        return true;
+    // An update or delete that waited for a row which the holding transaction deleted and
+    // committed: Firebird 3 reports it under its generic code, with only this text to tell.
+    return hasCode(isc_random) && message_.contains(QLatin1String("cannot update erased record"));
 }
 
 namespace {

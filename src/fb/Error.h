@@ -36,7 +36,8 @@ public:
     // (network failure, server or database shut down).
     bool isConnectionLost() const;
     // Another transaction's change stood in the way: an update conflict, a deadlock, a lock
-    // conflict or a lock wait that timed out. Running the work again may succeed.
+    // conflict, a lock wait that timed out, or a row deleted by the transaction this one
+    // waited for. Running the work again may succeed.
     bool isConflict() const;
 
 private:

@@ -191,23 +191,28 @@ void TFrmFilaEventos::PosicionaCartao(QWidget *cartao, QWidget *Sender)
 
 void TFrmFilaEventos::Remove_Nome(int Codigo)
 {
-    RemoveSeAindaEspera(Codigo);
+    if (RemoveSeAindaEspera(Codigo) == DesfechoEscrita::Conflito)
+        dialogos::MostraMensagem(TDM::kMensagemConflito);
 }
 
 DesfechoEscrita TFrmFilaEventos::RemoveSeAindaEspera(int Codigo)
 {
-    DM->IniciaTransacao(9);
-    // Only a waiting entry: one that went to a court keeps the usage rows that refer to it.
-    DM->SQL.setCommandtext(QStringLiteral("delete from cadastrados  where evento = ") + QString::number(evento_selecionado) +
-                           QStringLiteral(" and ") + QStringLiteral(" codigo = ") + QString::number(Codigo) +
-                           QStringLiteral(" and PAGO = 'F'"));
-    if (!DM->ExecutaSqlCommit(true, false, NomeFormularioFila, 0))
-        return DesfechoDaFalha(*DM);
-    if (DM->SQL.RowsAffected() != 1) {
-        DM->DesfazTransacao();
-        return DesfechoEscrita::Recusado;
-    }
-    return DM->ExecutaSqlCommit(false, true, NomeFormularioFila, 0) ? DesfechoEscrita::Gravado : DesfechoDaFalha(*DM);
+    // Run again after a conflict: the station that stood in the way has usually just served
+    // or removed the entry, and the next run finds it gone.
+    return RepeteEmConflito(*DM, [&]() {
+        DM->IniciaTransacao(9);
+        // Only a waiting entry: one that went to a court keeps the usage rows that refer to it.
+        DM->SQL.setCommandtext(QStringLiteral("delete from cadastrados  where evento = ") + QString::number(evento_selecionado) +
+                               QStringLiteral(" and ") + QStringLiteral(" codigo = ") + QString::number(Codigo) +
+                               QStringLiteral(" and PAGO = 'F'"));
+        if (!DM->ExecutaSqlCommit(true, false, NomeFormularioFila, 0))
+            return DesfechoDaFalha(*DM);
+        if (DM->SQL.RowsAffected() != 1) {
+            DM->DesfazTransacao();
+            return DesfechoEscrita::Recusado;
+        }
+        return DM->ExecutaSqlCommit(false, true, NomeFormularioFila, 0) ? DesfechoEscrita::Gravado : DesfechoDaFalha(*DM);
+    });
 }
 
 void TFrmFilaEventos::LimpaCartoes(bool recarrega, QWidget *form)

@@ -135,7 +135,10 @@ void TFrmFilaEventos::RealizaEntradaClick()
                                      QString::number(m.codigo);
                 if (!DM->ExecutaSqlCommit(true, false, QString(), 0))
                     return DesfechoDaFalha(*DM);
-                // Locked above, so still waiting; a member that is not is never put on a court.
+                // The locked read above does not make it so: a row it waited for, which another
+                // station served meanwhile, comes back as it now is (a sorted read is not checked
+                // against its condition again). The count tells; a member no longer waiting is
+                // never put on a court.
                 if (DM->SQL.RowsAffected() != 1) {
                     DM->DesfazTransacao();
                     recusa = QStringLiteral("A equipe ") + equipe +

@@ -104,7 +104,8 @@ public:
     // Tells the operator how a write group that another station may have disturbed ended.
     void informaDesfecho(DesfechoEscrita desfecho, const QString &recusa);
     // Deletes the entry when it is still waiting; Recusado when another station served or
-    // removed it.
+    // removed it, Conflito when another station's change still stood in the way after a few
+    // runs.
     DesfechoEscrita RemoveSeAindaEspera(int Codigo);
     void LimpalistadoEvento1Click();
     bool JaSorteado(int numero) const;

@@ -264,3 +264,56 @@ TEST(EstacoesConcorrentes, TheLocationsRowMakesDrawsAndEntriesOfOneLocationWaitF
     EXPECT_EQ(conta(t, QStringLiteral("select count(*) from cadastrados where matricula = 1009")), 1);
     EXPECT_FALSE(aplicacao::terminoSolicitado());
 }
+
+TEST(EstacoesConcorrentes, AnEntryAnotherStationDeletesWhileThisOneWaitsForItIsNoFailure)
+{
+    // The other station deletes the entry and commits while this station's statement waits
+    // for the row: the server reports a row deleted under the waiting statement, which is
+    // another station's change like any other.
+    struct Caso {
+        const char *nome;
+        std::function<void(QuadroDeTeste &, TFrmFilaEventos &, int)> acao;
+        std::function<QStringList(int)> mensagens;
+        const char *sorteios; // draw positions afterwards, in the order of the members
+    };
+    const Caso casos[] = {
+        {"removing the marked card",
+         [](QuadroDeTeste &t, TFrmFilaEventos &f, int a) {
+             t.cartao(a)->DefineCor(cores::clYellow);
+             f.RemoveInscricoesSelecionadas();
+         },
+         [](int a) {
+             return QStringList{QStringLiteral("Estas inscrições não estavam mais na fila (chamadas para a quadra ou removidas em "
+                                               "outra estação) e não foram removidas aqui:\r%1-SÓCIO 1001")
+                                    .arg(a)};
+         },
+         "0,0"},
+        {"drawing the queue", [](QuadroDeTeste &, TFrmFilaEventos &f, int) { f.RealizaSorteio1Click(); },
+         [](int) { return QStringList(); }, nullptr},
+    };
+    for (const Caso &caso : casos) {
+        SCOPED_TRACE(caso.nome);
+        QuadroDeTeste t;
+        const int a = t.entrada(10, 1001, QStringLiteral("7"));
+        t.entrada(10, 1002, QStringLiteral("8"));
+        t.entrada(10, 1003, QStringLiteral("9"));
+        TFrmFilaEventos &f = t.abre();
+        t.seleciona(10);
+        {
+            OutraEstacao outra(t);
+            outra.executa(QStringLiteral("delete from cadastrados where codigo = %1").arg(a));
+            outra.confirmaDaquiA(300);
+            caso.acao(t, f, a);
+        }
+        EXPECT_EQ(t.m.dialogos.textos(), caso.mensagens(a));
+        EXPECT_FALSE(aplicacao::terminoSolicitado());
+        EXPECT_EQ(t.cartao(a), nullptr);
+        EXPECT_EQ(t.cartoes().size(), 2);
+        const QString sorteios =
+            t.clube(QStringLiteral("select list(sorteio) from (select sorteio from cadastrados order by matricula)")).rows[0][0].toString();
+        if (caso.sorteios)
+            EXPECT_EQ(sorteios, QString::fromLatin1(caso.sorteios));
+        else
+            EXPECT_TRUE(sorteios == QStringLiteral("1,2") || sorteios == QStringLiteral("2,1")) << sorteios.toStdString();
+    }
+}
