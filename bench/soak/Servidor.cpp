@@ -20,6 +20,13 @@ bool processoFirebird(qint64 pid)
 // The server's process, or 0 with the reason in `motivo`.
 qint64 pidDoServidor(QString &motivo)
 {
+    // The private test server keeps its running process's id in its folder.
+    QFile arquivo(qEnvironmentVariable("FB_TEST_SERVER_DIR") + QStringLiteral("/servidor.pid"));
+    if (!qEnvironmentVariableIsEmpty("FB_TEST_SERVER_DIR") && arquivo.open(QIODevice::ReadOnly)) {
+        const qint64 daPasta = arquivo.readAll().trimmed().toLongLong();
+        if (processoFirebird(daPasta))
+            return daPasta;
+    }
     const qint64 declarado = qEnvironmentVariable("FB_TEST_SERVER_PID").toLongLong();
     if (processoFirebird(declarado))
         return declarado;
@@ -71,7 +78,9 @@ Partida partidaDe(qint64 pid)
 bool relanca(const Partida &p, QString &como)
 {
     const QString log = qEnvironmentVariable("FB_TEST_SERVER_LOG", QStringLiteral("/tmp/filaeventos-firebird-server.log"));
-    const QString comando = qEnvironmentVariable("FB_TEST_SERVER_RESTART");
+    QString comando = qEnvironmentVariable("FB_TEST_SERVER_RESTART");
+    if (comando.isEmpty() && !qEnvironmentVariableIsEmpty("FB_TEST_SERVER_DIR"))
+        comando = QStringLiteral("bash '%1/inicia.sh'").arg(qEnvironmentVariable("FB_TEST_SERVER_DIR"));
     if (!comando.isEmpty()) {
         como = comando;
         return QProcess::startDetached(QStringLiteral("bash"), {QStringLiteral("-c"), comando});
