@@ -1,5 +1,7 @@
 #include "data/ConexaoBanco.h"
 
+#include "data/VigiaResposta.h"
+
 #include "fb/Error.h"
 
 void ConexaoBanco::DefineBiblioteca(std::shared_ptr<fb::ClientLibrary> biblioteca)
@@ -45,6 +47,7 @@ void ConexaoBanco::Open()
     p.password = Password;
     p.role = RoleName;
     p.charset = CharacterSet;
+    p.connectTimeoutSeconds = static_cast<int>(VigiaResposta::limitePadrao.count() / 1000);
     Conexao().attach(p);
 }
 

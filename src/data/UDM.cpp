@@ -1,5 +1,7 @@
 #include "data/UDM.h"
 
+#include "data/VigiaResposta.h"
+
 #include "common/ui/Aplicacao.h"
 #include "common/ConfiguracaoIni.h"
 #include "common/DiagnosticoIni.h"
@@ -326,6 +328,10 @@ void TDM::DataModuleCreate(const QStringList &argumentos)
         return;
     }
 
+    // How long a statement waits for a server that stops answering ("Espera resposta", section
+    // "geral", seconds, default 30); also bounds each attempt to attach to it.
+    const QString resposta = LeIni(QStringLiteral("Espera resposta"), QStringLiteral("geral"), NADATB).trimmed();
+    VigiaResposta::limitePadrao = std::chrono::seconds(SoNumeros(resposta) && resposta.toInt() > 0 ? resposta.toInt() : 30);
     // 10-11. Connect and open the club defaults.
     if (!ConectaPrincipal())
         return;

@@ -1,5 +1,9 @@
 #include "data/UDMLegadoD7.h"
 
+#include "data/VigiaResposta.h"
+
+#include <optional>
+
 #include "fb/Error.h"
 #include "fb/ParameterParser.h"
 
@@ -101,6 +105,10 @@ fb::Statement &TFDQueryLegado::preparada(const QString &texto)
 void TFDQueryLegado::run(bool keepRows)
 {
     try {
+        // Preparing, running and fetching wait for the server: none of them waits forever.
+        std::optional<VigiaResposta> vigia;
+        if (connection_)
+            vigia.emplace(*connection_, VigiaResposta::limitePadrao);
         runOnce(keepRows);
     } catch (const fb::Error &erro) {
         if (!erro.isConnectionLost())

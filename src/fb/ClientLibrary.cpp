@@ -79,6 +79,7 @@ std::shared_ptr<ClientLibrary> ClientLibrary::load(const QString &fileName)
     bind(h, fileName, "isc_put_segment", a.put_segment);
     bind(h, fileName, "isc_close_blob", a.close_blob);
     bind(h, fileName, "isc_cancel_blob", a.cancel_blob);
+    bind(h, fileName, "fb_cancel_operation", a.cancel_operation);
     bind(h, fileName, "fb_interpret", a.interpret);
     bind(h, fileName, "isc_sqlcode", a.sqlcode);
     bind(h, fileName, "fb_sqlstate", a.sqlstate);

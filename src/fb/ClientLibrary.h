@@ -33,6 +33,7 @@ struct ClientApi {
     decltype(&::isc_put_segment) put_segment = nullptr;
     decltype(&::isc_close_blob) close_blob = nullptr;
     decltype(&::isc_cancel_blob) cancel_blob = nullptr;
+    decltype(&::fb_cancel_operation) cancel_operation = nullptr;
     decltype(&::fb_interpret) interpret = nullptr;
     decltype(&::isc_sqlcode) sqlcode = nullptr;
     decltype(&::fb_sqlstate) sqlstate = nullptr;

@@ -82,6 +82,10 @@ void Connection::attachOrCreate(const ConnectionParams &params, bool create, int
         addItem(dpb, isc_dpb_sql_role_name, params.role.toUtf8());
     if (!params.charset.isEmpty())
         addItem(dpb, isc_dpb_lc_ctype, params.charset.toLatin1());
+    if (params.connectTimeoutSeconds > 0) {
+        const qint32 seconds = params.connectTimeoutSeconds;
+        addItem(dpb, isc_dpb_connect_timeout, QByteArray(reinterpret_cast<const char *>(&seconds), 4));
+    }
 
     const QByteArray path = params.database.toUtf8();
     ISC_STATUS_ARRAY status;
@@ -135,6 +139,21 @@ bool Connection::recover(const Error &lost)
         }
         std::this_thread::sleep_for(recoveryPause_);
     }
+}
+
+bool Connection::isRemote() const
+{
+    // "C:\..." is a drive, not a server.
+    return params_.database.indexOf(QLatin1Char(':')) > 1;
+}
+
+void Connection::abortPendingCall()
+{
+    isc_db_handle handle = handle_;
+    if (!handle)
+        return;
+    ISC_STATUS_ARRAY status;
+    api().cancel_operation(status, &handle, fb_cancel_abort);
 }
 
 void Connection::ensureAttached()

@@ -22,6 +22,8 @@ struct ConnectionParams {
     QString password;
     QString role;
     QString charset = QStringLiteral("ISO8859_1");
+    // Seconds an attach to a server waits for it to answer (0: the client library's default).
+    int connectTimeoutSeconds = 0;
 };
 
 class Connection {
@@ -34,6 +36,12 @@ public:
     void attach(const ConnectionParams &params);
     void detach();
     bool isAttached() const { return handle_ != 0; }
+    // From another thread: closes the client side of the attachment, so that a call blocked
+    // waiting for a server that no longer answers returns with a lost-connection error.
+    void abortPendingCall();
+    // True when the attachment goes through a server named in the database string
+    // ("server:path", "server/port:path"), not the embedded engine.
+    bool isRemote() const;
 
     // Creates a new database file and leaves this connection attached to it.
     void createDatabase(const ConnectionParams &params, int pageSize = 8192);

@@ -36,7 +36,7 @@ bool Error::isConnectionLost() const
 {
     static const long lost[] = {
         isc_network_error, isc_net_read_err, isc_net_write_err, isc_lost_db_connection,
-        isc_conn_lost,     isc_shutdown,     isc_att_shutdown,
+        isc_conn_lost,     isc_shutdown,     isc_att_shutdown, isc_connect_reject,
     };
     return std::any_of(std::begin(lost), std::end(lost), [this](long c) { return hasCode(c); });
 }

@@ -95,3 +95,43 @@ TEST_F(ReinicioServidor, AServerThatStaysDownExhaustsTheBudget)
 }
 
 } // namespace
+
+TEST(ServidorSemResposta, AStatementWaitingForAServerThatStoppedAnsweringEndsAfterTheLimit)
+{
+    if (!testing_support::serverAvailable() || pastaServidor().isEmpty()) {
+        if (testing_support::serverRequired())
+            FAIL() << "the test server was not started by scripts/start-test-server.sh";
+        GTEST_SKIP() << "no private test server";
+    }
+    ModuloDados m(Backend::Server);
+    m.configura(QStringLiteral("[geral]\r\nBase de dados TEMBRO={clube}\r\nBase de dados IMG={imagens}\r\nEspera resposta=1\r\n"));
+    TDM &dm = m.inicia();
+    ASSERT_TRUE(dm.Configuracoes_realizadas);
+    dm.Tentativas_reconexao = 1;
+    dm.SQLConnection1.Conexao().setRecoveryPause(std::chrono::milliseconds(100));
+
+    // The server process is frozen: connections stay open, nothing answers.
+    QFile arquivo(pastaServidor() + QStringLiteral("/servidor.pid"));
+    ASSERT_TRUE(arquivo.open(QIODevice::ReadOnly));
+    const QString pid = QString::fromLatin1(arquivo.readAll()).trimmed();
+    struct Descongela {
+        QString pid;
+        ~Descongela() { QProcess::execute(QStringLiteral("kill"), {QStringLiteral("-CONT"), pid}); }
+    } descongela{pid};
+    ASSERT_EQ(QProcess::execute(QStringLiteral("kill"), {QStringLiteral("-STOP"), pid}), 0);
+
+    dm.q.setCommandtext(QStringLiteral("select count(*) from padrao"));
+    try {
+        dm.q.Open();
+        FAIL() << "a statement ran on a frozen server";
+    } catch (const fb::Error &erro) {
+        EXPECT_TRUE(erro.isConnectionLost());
+        EXPECT_TRUE(erro.message().startsWith(QStringLiteral("Sem conexão com o banco de dados"))) << erro.message().toStdString();
+    }
+    EXPECT_FALSE(aplicacao::terminoSolicitado());
+
+    // Once it answers again, the next statement reconnects.
+    QProcess::execute(QStringLiteral("kill"), {QStringLiteral("-CONT"), pid});
+    dm.q.Open();
+    EXPECT_EQ(dm.q.Fields(0).AsInteger(), 1);
+}
