@@ -4,13 +4,19 @@
 
 #include <QElapsedTimer>
 
+ConflitosDoChamador::ConflitosDoChamador(TDM &dm) : dm_(dm)
+{
+    ++dm_.ConflitosTratadosPeloChamador;
+}
+
+ConflitosDoChamador::~ConflitosDoChamador()
+{
+    --dm_.ConflitosTratadosPeloChamador;
+}
+
 DesfechoEscrita RepeteEmConflito(TDM &dm, const std::function<DesfechoEscrita()> &grupo, int tentativas)
 {
-    struct Tratados {
-        TDM &dm;
-        explicit Tratados(TDM &d) : dm(d) { ++dm.ConflitosTratadosPeloChamador; }
-        ~Tratados() { --dm.ConflitosTratadosPeloChamador; }
-    } tratados(dm);
+    const ConflitosDoChamador doChamador(dm);
     // The server reports a wait that ran out as it reports a change committed meanwhile; a
     // group that already waited that long is not run again: the other station is still at it.
     QElapsedTimer relogio;

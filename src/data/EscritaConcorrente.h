@@ -14,6 +14,19 @@ enum class DesfechoEscrita {
     Falha,    // a real failure, already handled by the write path
 };
 
+// While it lives, a conflict met by the data module's writes is for the caller to tell
+// (ExecutaSqlCommit shows no message of its own).
+class ConflitosDoChamador {
+public:
+    explicit ConflitosDoChamador(TDM &dm);
+    ~ConflitosDoChamador();
+    ConflitosDoChamador(const ConflitosDoChamador &) = delete;
+    ConflitosDoChamador &operator=(const ConflitosDoChamador &) = delete;
+
+private:
+    TDM &dm_;
+};
+
 // Runs `grupo` (which starts its transaction with IniciaTransacao and ends it with a commit,
 // or with DesfazTransacao) again while it ends in a conflict, at most `tentativas` times.
 // A wait for a locked row that ran out is not repeated: the other station still holds it.

@@ -291,10 +291,7 @@ void TFrmFilaEventos::RemoveInscricoesSelecionadas()
     bool conflito = false;
     {
         // What stood in the way is told once, below.
-        struct Tratados {
-            Tratados() { ++DM->ConflitosTratadosPeloChamador; }
-            ~Tratados() { --DM->ConflitosTratadosPeloChamador; }
-        } tratados;
+        const ConflitosDoChamador doChamador(*DM);
         QList<PainelClicavel *> cartoes = findChildren<PainelClicavel *>();
         for (auto it = cartoes.rbegin(); it != cartoes.rend(); ++it) {
             PainelClicavel *cartao = *it;

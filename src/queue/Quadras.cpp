@@ -40,18 +40,20 @@ const QString kQuadraOcupada =
 const QString kQuadraMudou = QStringLiteral(
     "A quadra escolhida já foi liberada ou ocupada por outra equipe em outra estação. Nada foi registrado.");
 
-// Runs one read of the write group; false when it did not run.
-bool executa(const QString &sql)
+QString sqlOcupacoes(const QString &condicao)
 {
-    return DM->ConsultaNaEscrita(sql);
+    return QStringLiteral("select CODACOMODACAO, CODIGO from SRRESERVAS where \"DATA\" = current_date and TIPORESERVA = 1 ") +
+           condicao + QStringLiteral(" order by CODIGO");
 }
 
-// Locks the court's row for the rest of the transaction: entries and exits of one court
-// run one after the other, whichever station makes them.
-bool travaQuadra(int quadra)
+// Locks the court's row for the rest of the transaction (entries and exits of one court run
+// one after the other, whichever station makes them) and reads its open occupation rows of
+// today into DM->SQL; false when either did not run.
+bool travaEOcupacaoDaQuadra(int quadra)
 {
-    return executa(QStringLiteral("select CODIGO from SRACOMODACAO where CODIGO = ") + QString::number(quadra) +
-                   QStringLiteral(" with lock"));
+    return DM->ConsultaNaEscrita(QStringLiteral("select CODIGO from SRACOMODACAO where CODIGO = ") + QString::number(quadra) +
+                                 QStringLiteral(" with lock")) &&
+           DM->ConsultaNaEscrita(sqlOcupacoes(QStringLiteral("and CODACOMODACAO = ") + QString::number(quadra)));
 }
 
 // The court's open occupation rows of today, as the transaction sees them now.
@@ -62,12 +64,6 @@ QList<int> ocupacaoDaQuadra(TFDQueryLegado &consulta, int quadra)
         if (consulta.Fields(0).AsInteger() == quadra)
             linhas.append(consulta.Fields(1).AsInteger());
     return linhas;
-}
-
-QString sqlOcupacoes(const QString &condicao)
-{
-    return QStringLiteral("select CODACOMODACAO, CODIGO from SRRESERVAS where \"DATA\" = current_date and TIPORESERVA = 1 ") +
-           condicao + QStringLiteral(" order by CODIGO");
 }
 
 } // namespace
@@ -101,9 +97,7 @@ void TFrmFilaEventos::RealizaEntradaClick()
             DM->IniciaTransacao(9);
             // The court first, then the team: another station's entry to the same court waits
             // here, and finds the court taken once this one commits.
-            if (!travaQuadra(*quadra))
-                return DesfechoDaFalha(*DM);
-            if (!executa(sqlOcupacoes(QStringLiteral("and CODACOMODACAO = ") + QString::number(*quadra))))
+            if (!travaEOcupacaoDaQuadra(*quadra))
                 return DesfechoDaFalha(*DM);
             if (!DM->SQL.IsEmpty()) {
                 DM->DesfazTransacao();
@@ -112,7 +106,7 @@ void TFrmFilaEventos::RealizaEntradaClick()
             }
             // The team's waiting members, locked: none can be served, removed or drawn
             // elsewhere until this entry ends.
-            if (!executa(QStringLiteral("select c2.categoria, c2.equipe, c2.codigo, c2.matricula  from cadastrados c2  where c2.evento = ") +
+            if (!DM->ConsultaNaEscrita(QStringLiteral("select c2.categoria, c2.equipe, c2.codigo, c2.matricula  from cadastrados c2  where c2.evento = ") +
                          evento + QStringLiteral(" and C2.PAGO = 'F'") + QStringLiteral(" and c2.EQUIPE = ") + SqlAspas(equipe) +
                          QStringLiteral(" ORDER BY sorteio, codigo  with lock")))
                 return DesfechoDaFalha(*DM);
@@ -197,9 +191,7 @@ void TFrmFilaEventos::RegistraSadadeQuadra1Click()
         QString recusa;
         const DesfechoEscrita desfecho = RepeteEmConflito(*DM, [&]() {
             DM->IniciaTransacao(9);
-            if (!travaQuadra(*quadra))
-                return DesfechoDaFalha(*DM);
-            if (!executa(sqlOcupacoes(QStringLiteral("and CODACOMODACAO = ") + QString::number(*quadra))))
+            if (!travaEOcupacaoDaQuadra(*quadra))
                 return DesfechoDaFalha(*DM);
             // Released meanwhile, or released and taken by another team: not what was chosen.
             if (ocupacaoDaQuadra(DM->SQL, *quadra) != vistas) {
