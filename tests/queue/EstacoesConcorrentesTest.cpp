@@ -56,17 +56,9 @@ private:
     std::thread confirmador_;
 };
 
-// Answers the court dialog with `codigo`, after running `enquantoAberto` (what another station
-// does while the operator looks at the dialog).
 void respondeQuadra(int codigo, std::function<void()> enquantoAberto)
 {
-    dialogos::instalaExecutorModal([codigo, enquantoAberto](QDialog *d) {
-        auto *f = static_cast<TFrmSelecionaCOMBO *>(d);
-        enquantoAberto();
-        f->cbItem->Posiciona(codigo);
-        f->BitBtn1->click();
-        return f->result();
-    });
+    QuadroDeTeste::respondeQuadra(codigo, std::move(enquantoAberto));
 }
 
 struct SemExecutor {

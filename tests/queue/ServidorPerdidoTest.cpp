@@ -48,16 +48,7 @@ struct QuadroNoServidor : ::testing::Test {
         aplicacao::esqueceTermino();
     }
     // Answers the court dialog with court 102 after `antes`.
-    void respondeQuadra(std::function<void()> antes)
-    {
-        dialogos::instalaExecutorModal([antes](QDialog *d) {
-            auto *f = static_cast<TFrmSelecionaCOMBO *>(d);
-            antes();
-            f->cbItem->Posiciona(102);
-            f->BitBtn1->click();
-            return f->result();
-        });
-    }
+    void respondeQuadra(std::function<void()> antes) { QuadroDeTeste::respondeQuadra(102, std::move(antes)); }
     int conta(const QString &sql) { return t->clube(sql).rows[0][0].toInt(); }
 
     std::unique_ptr<QuadroDeTeste> t;

@@ -4,9 +4,11 @@
 
 #include "common/JpegCodec.h"
 #include "queue/UFilaEventos.h"
+#include "queue/USelecionaCOMBO.h"
 #include "support/ModuloDados.h"
 
 #include <QPainter>
+#include <functional>
 
 namespace testing_support {
 
@@ -112,6 +114,20 @@ public:
         return lista;
     }
     fb::ResultSet clube(const QString &sql) { return m.consultaClube(sql); }
+
+    // Answers the court dialog with `codigo` after running `enquantoAberto` (what another
+    // station does while the operator looks at the dialog). The answer stays installed until
+    // the dialogs seam is given another.
+    static void respondeQuadra(int codigo, std::function<void()> enquantoAberto)
+    {
+        dialogos::instalaExecutorModal([codigo, enquantoAberto](QDialog *d) {
+            auto *f = static_cast<TFrmSelecionaCOMBO *>(d);
+            enquantoAberto();
+            f->cbItem->Posiciona(codigo);
+            f->BitBtn1->click();
+            return f->result();
+        });
+    }
 
     ModuloDados m;
     std::unique_ptr<TFrmFilaEventos> quadro;
