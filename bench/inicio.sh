@@ -11,18 +11,22 @@ cp "$BIN/FilaEventos" "$BIN/implantacao.ini" "$tmp/"
 "$BIN/filaeventos-demo" --output "$tmp/demo" --ini "$tmp/tembro.ini" --replace >/dev/null 2>&1
 export FILAEVENTOS_SUPORTESERVIDOR="" FILAEVENTOS_SUPORTEBASEPROGRAMAS="$tmp/demo/suporte.fdb" FILAEVENTOS_SUPORTEUSUARIO=SYSDBA
 
-tela=:$((90 + RANDOM % 100))
-Xvfb "$tela" -screen 0 1280x800x24 >/dev/null 2>&1 &
+# The X server picks a free display number itself and writes it when it is ready: a number
+# chosen here could be one another X server already uses.
+exec 3>"$tmp/tela"
+Xvfb -displayfd 3 -screen 0 1280x800x24 >/dev/null 2>&1 &
 xvfb=$!
-export DISPLAY=$tela
-for _ in $(seq 50); do xdpyinfo >/dev/null 2>&1 && break; sleep 0.1; done
+exec 3>&-
+for _ in $(seq 100); do [ -s "$tmp/tela" ] && break; sleep 0.05; done
+export DISPLAY=":$(head -n1 "$tmp/tela")"
 
 tempos=()
 for i in 0 1 2 3 4 5; do
   inicio=$(date +%s%N)
   (cd "$tmp" && exec ./FilaEventos) >/dev/null 2>&1 &
   programa=$!
-  xdotool search --sync --onlyvisible --name '^Seleciona grupo$' >/dev/null
+  # Polled every 10 ms: xdotool's own --sync waits half a second between looks.
+  until xdotool search --onlyvisible --name '^Seleciona grupo$' >/dev/null 2>&1; do sleep 0.01; done
   fim=$(date +%s%N)
   kill -TERM "$programa"
   wait "$programa" || true

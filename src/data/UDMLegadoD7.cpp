@@ -138,7 +138,20 @@ void TFDQueryLegado::runOnce(bool keepRows)
         const fb::Value value = p.Name().isEmpty() ? p.Value() : ParamByName(p.Name()).Value();
         statement.setParameter(i, value);
     }
-    fb::ResultSet result = statement.execute();
+    fb::ResultSet result;
+    if (percorre_) {
+        result_.columns = statement.columns();
+        statement.setRowSink([this](std::vector<fb::Value> &&linha) { recebeLinha(std::move(linha)); });
+        try {
+            result = statement.execute();
+        } catch (...) {
+            statement.setRowSink({});
+            throw;
+        }
+        statement.setRowSink({});
+    } else {
+        result = statement.execute();
+    }
     rowsAffected_ = statement.rowsAffected();
     if (keepRows) {
         result_ = std::move(result);
@@ -158,6 +171,31 @@ void TFDQueryLegado::Open()
 void TFDQueryLegado::ExecSQL()
 {
     run(false);
+}
+
+void TFDQueryLegado::Percorre(const std::function<void(const TFDQueryLegado &)> &linha)
+{
+    percorre_ = &linha;
+    try {
+        run(false);
+    } catch (...) {
+        percorre_ = nullptr;
+        Close();
+        throw;
+    }
+    percorre_ = nullptr;
+    Close();
+}
+
+void TFDQueryLegado::recebeLinha(std::vector<fb::Value> &&linha)
+{
+    result_.rows.clear();
+    result_.rows.push_back(std::move(linha));
+    active_ = true;
+    row_ = 0;
+    bof_ = true;
+    eof_ = false;
+    (*percorre_)(*this);
 }
 
 void TFDQueryLegado::Close()

@@ -97,6 +97,10 @@ public:
     void Open();
     // Runs the statement and discards any rows.
     void ExecSQL();
+    // Runs the statement and calls `linha` for each row as it is fetched, with the query on
+    // that row alone (Fields reads it); no row is kept, so a large result never sits in memory
+    // whole. After a reconnection the rows may come again from the first. Closed afterwards.
+    void Percorre(const std::function<void(const TFDQueryLegado &)> &linha);
     void Close();
     bool Active() const { return active_; }
     long RowsAffected() const { return rowsAffected_; }
@@ -130,12 +134,15 @@ public:
 private:
     void run(bool keepRows);
     void runOnce(bool keepRows);
+    void recebeLinha(std::vector<fb::Value> &&linha);
     void rebuildParams();
     void scrolled();
     int currentRowForFields() const;
 
     fb::Connection *connection_ = nullptr;
     fb::Transaction *transaction_ = nullptr;
+    // Set while Percorre runs: where the rows go.
+    const std::function<void(const TFDQueryLegado &)> *percorre_ = nullptr;
     // The statements prepared for the last texts run, most recent first: a group that
     // alternates between a few texts (a row's update and inserts, say) prepares each once.
     struct Preparada {

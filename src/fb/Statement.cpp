@@ -514,7 +514,10 @@ ResultSet Statement::executeOnce(Transaction &transaction)
                 if (fetched == 100)
                     break;
                 check(api, status, "isc_dsql_fetch");
-                result.rows.push_back(readRow(transaction));
+                if (rowSink_)
+                    rowSink_(readRow(transaction));
+                else
+                    result.rows.push_back(readRow(transaction));
             }
             cursorOpen = false;
             api.dsql_free_statement(status, &handle_, DSQL_close);

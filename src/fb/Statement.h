@@ -7,6 +7,7 @@
 
 #include <QString>
 #include <QStringList>
+#include <functional>
 #include <vector>
 
 namespace fb {
@@ -67,6 +68,12 @@ public:
     // Rows inserted, updated or deleted by the last execution.
     long rowsAffected() const { return rowsAffected_; }
 
+    // While set, a SELECT hands its rows one by one to the sink as they are fetched instead
+    // of keeping them in its result (which then has none), so that a large result never sits
+    // in memory whole. A run repeated after a reconnection hands its rows again from the first.
+    using RowSink = std::function<void(std::vector<Value> &&row)>;
+    void setRowSink(RowSink sink) { rowSink_ = std::move(sink); }
+
 private:
     ResultSet executeRouted();
     ResultSet executeOnce(Transaction &transaction);
@@ -96,6 +103,7 @@ private:
     QStringList parameterNames_;
     std::vector<Value> parameters_;
     long rowsAffected_ = 0;
+    RowSink rowSink_;
 };
 
 } // namespace fb

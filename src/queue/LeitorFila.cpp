@@ -128,17 +128,17 @@ QHash<int, QImage> LeMiniaturas(TDM &dm, const QList<int> &matriculas, QSize tam
     TFDQueryLegado consulta(&dm.SQLConnIMG.Conexao());
     for (int inicio = 0; inicio < distintas.size(); inicio += kMaximoPorLista) {
         consulta.setCommandtext(SqlMiniaturas(distintas.mid(inicio, kMaximoPorLista)));
-        consulta.Open();
-        for (; !consulta.Eof(); consulta.Next()) {
-            const int codigo = consulta.Fields(0).AsInteger();
+        // Each photo is decoded as its row arrives and its bytes let go: the result of a long
+        // queue never sits in memory whole.
+        consulta.Percorre([&](const TFDQueryLegado &linha) {
+            const int codigo = linha.Fields(0).AsInteger();
             // A member with several stored photos shows one of them, as a single fetch would.
-            if (miniaturas.contains(codigo) || consulta.Fields(1).IsNull())
-                continue;
+            if (miniaturas.contains(codigo) || linha.Fields(1).IsNull())
+                return;
             if (std::optional<ImagemJpeg> foto =
-                    FotoComoJpeg(consulta.Fields(1).AsBytes(), consulta.Fields(2).AsString().toLower(), tamanho))
+                    FotoComoJpeg(linha.Fields(1).AsBytes(), linha.Fields(2).AsString().toLower(), tamanho))
                 miniaturas.insert(codigo, FotoCartao::Compacta(foto->imagem));
-        }
-        consulta.Close();
+        });
     }
     return miniaturas;
 }
