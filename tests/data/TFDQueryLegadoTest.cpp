@@ -3,6 +3,8 @@
 #include "fb/Error.h"
 #include "support/DatabaseTest.h"
 
+#include <stdexcept>
+
 using testing_support::DatabaseTest;
 
 namespace {
@@ -160,6 +162,30 @@ TEST_P(TFDQueryLegadoTest, ANestedOperationNeverMovesTheSharedQueryAnOuterOneWal
     }
     EXPECT_EQ(lidos, (QList<int>{1, 2, 3}));
     EXPECT_TRUE(compartilhada.EmUso);
+}
+
+TEST_P(TFDQueryLegadoTest, WalksRowsAsTheyArriveKeepingNone)
+{
+    TFDQueryLegado q(&connection);
+    q.setCommandtext(QStringLiteral("select CODIGO, DESCRICAO from EVENTOS order by CODIGO"));
+    QStringList vistos;
+    q.Percorre([&](const TFDQueryLegado &linha) {
+        EXPECT_EQ(linha.RecordCount(), 1); // the row being handled, never the whole result
+        vistos.append(linha.Fields(0).AsString() + QLatin1Char('=') + linha.FieldByName(QStringLiteral("descricao")).AsString());
+    });
+    EXPECT_EQ(vistos, (QStringList{"1=Local 1", "2=Local 2", "3=Local 3"}));
+    EXPECT_FALSE(q.Active());
+
+    // A handler that gives up half way closes the cursor; the same text runs again whole.
+    int chamadas = 0;
+    EXPECT_THROW(q.Percorre([&](const TFDQueryLegado &) {
+        if (++chamadas == 2)
+            throw std::runtime_error("parou");
+    }),
+                 std::runtime_error);
+    EXPECT_FALSE(q.Active());
+    q.Open();
+    EXPECT_EQ(q.RecordCount(), 3);
 }
 
 TEST_P(TFDQueryLegadoTest, SurvivesAReconnection)
