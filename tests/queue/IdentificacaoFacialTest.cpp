@@ -209,3 +209,23 @@ TEST(IdentificacaoFacial, AnIdentificationDuringASyncPassLeavesItsRowsAlone)
     for (int id : ids)
         EXPECT_NE(t.modeloGuardado(id), QByteArray("<none>")) << id;
 }
+
+TEST(IdentificacaoFacial, ADatabaseErrorClosesThePanelAndThePollsGoOn)
+{
+    LinkFacialDeTeste t;
+    const int membro = t.foto(1003, 0, 0, foto(), QStringLiteral("jpg"), QStringLiteral("T"), QStringLiteral("2026-12-01T10:00:00"));
+    TFrmFilaEventos &q = t.abreLink();
+    t.seleciona(10);
+    // The photo's person can no longer be read.
+    t.executaImagens(QStringLiteral("alter table fotos alter column codigodependente to dependente"));
+    t.identifica(QByteArray::number(membro));
+    EXPECT_TRUE(t.status().startsWith(QStringLiteral("Erro no reconhecimento facial: "))) << t.status().toStdString();
+    EXPECT_EQ(UltimoPainelMensagem(), nullptr);
+    EXPECT_TRUE(q.TimerReconhecimento_arquivo->isActive() && q.TimerReconhecimento->isActive());
+    EXPECT_TRUE(fila(t).isEmpty());
+
+    t.paraTimers();
+    t.executaImagens(QStringLiteral("alter table fotos alter column dependente to codigodependente"));
+    t.identifica(QByteArray::number(membro));
+    EXPECT_EQ(fila(t), QStringList({entrada(1003)}));
+}
