@@ -3,6 +3,7 @@
 
 #include "queue/LinkFacial.h"
 #include "queue/LinkFacialDeTeste.h"
+#include "support/DatabaseTest.h"
 
 #include <QTest>
 #include <gtest/gtest.h>
@@ -34,11 +35,14 @@ QString entrada(int matricula)
     return QStringLiteral("%1 SÓCIO %1 acertar facial acertar facial").arg(matricula);
 }
 
+// The cases that read and write most, on the embedded engine and on the server.
+class IdentificacaoFacialEmCadaBanco : public testing_support::DatabaseTest {};
+
 } // namespace
 
-TEST(IdentificacaoFacial, AnIdentifiedFaceEntersItsMemberOrIsRefused)
+TEST_P(IdentificacaoFacialEmCadaBanco, AnIdentifiedFaceEntersItsMemberOrIsRefused)
 {
-    LinkFacialDeTeste t;
+    LinkFacialDeTeste t(GetParam());
     const QString d = QStringLiteral("2026-12-01T10:00:00");
     const int membro = t.foto(1003, 0, 0, foto(), QStringLiteral("jpg"), QStringLiteral("T"), d);
     const int dependente = t.foto(1004, 89, 2, foto(), QStringLiteral("jpg"), QStringLiteral("T"), d);
@@ -229,3 +233,5 @@ TEST(IdentificacaoFacial, ADatabaseErrorClosesThePanelAndThePollsGoOn)
     t.identifica(QByteArray::number(membro));
     EXPECT_EQ(fila(t), QStringList({entrada(1003)}));
 }
+
+INSTANTIATE_FOR_BACKENDS(IdentificacaoFacialEmCadaBanco);

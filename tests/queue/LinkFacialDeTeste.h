@@ -14,7 +14,7 @@ namespace testing_support {
 
 class LinkFacialDeTeste : public QuadroDeTeste {
 public:
-    LinkFacialDeTeste()
+    explicit LinkFacialDeTeste(Backend backend = Backend::Embedded) : QuadroDeTeste(backend)
     {
         R = m.programa.pasta.file(QStringLiteral("Reconhecimento")) + QLatin1Char('/');
         QDir().mkpath(R);

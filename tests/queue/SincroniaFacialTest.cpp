@@ -1,7 +1,9 @@
 // The face link's template sync against the engine's stand-in and a real images database.
 
+#include "common/LogDebug.h"
 #include "queue/LinkFacial.h"
 #include "queue/LinkFacialDeTeste.h"
+#include "support/DatabaseTest.h"
 
 #include <QTest>
 #include <gtest/gtest.h>
@@ -15,11 +17,14 @@ QByteArray foto(char marca)
     return testing_support::jpegDeCor(QSize(40, 50), QColor(marca, 80, 160));
 }
 
+// The cases that read and write most, on the embedded engine and on the server.
+class SincroniaFacialEmCadaBanco : public testing_support::DatabaseTest {};
+
 } // namespace
 
-TEST(SincroniaFacial, PassesSendNewPhotosStoredTemplatesAndDeletionsAfterTheWatermark)
+TEST_P(SincroniaFacialEmCadaBanco, PassesSendNewPhotosStoredTemplatesAndDeletionsAfterTheWatermark)
 {
-    LinkFacialDeTeste t;
+    LinkFacialDeTeste t(GetParam());
     const QByteArray fotoA = foto('a'), fotoB = foto('b'), fotoF = foto('f');
     const int a = t.foto(1003, 0, 0, fotoA, QStringLiteral("jpg"), QStringLiteral("T"), QStringLiteral("2026-12-01T10:00:01.250"));
     const int b = t.foto(1004, 0, 0, fotoB, QStringLiteral("PNG"), QStringLiteral("T"), QStringLiteral("2026-12-01T10:00:02.000"));
@@ -180,8 +185,12 @@ TEST(SincroniaFacial, AnErrorEndsThePassAndTheLinkGoesOnAtItsNextTick)
     // "faces" is a file: the photo cannot be written.
     t.escreve(t.R + QStringLiteral("faces"), "not a folder");
     TFrmFilaEventos &q = t.abreLink();
+    ModoDebug = true;
     t.sincroniza();
+    ModoDebug = false;
     EXPECT_TRUE(t.status().startsWith(QStringLiteral("Erro no reconhecimento facial: "))) << t.status().toStdString();
+    // In debug mode the debug log (in the folder the program runs in) has it too.
+    EXPECT_TRUE(QString::fromUtf8(t.le(QStringLiteral("logdebug.log"))).contains(t.status())) << t.le(QStringLiteral("logdebug.log")).toStdString();
     EXPECT_EQ(t.comandos(), QStringList());
     EXPECT_FALSE(q.DataHoraAtualizacao_face.isValid());
     EXPECT_TRUE(q.TimerReconhecimento->isActive());
@@ -213,3 +222,5 @@ TEST(SincroniaFacial, TheLinkStartsOnlyWithTheFolderWhereTheProgramWasStarted)
     EXPECT_FALSE(QFile::exists(identificacao));
     EXPECT_EQ(t.quadro->DataHoraAtualizacao_face, QDateTime::fromString(QStringLiteral("2026-03-02T04:05:06"), Qt::ISODate));
 }
+
+INSTANTIATE_FOR_BACKENDS(SincroniaFacialEmCadaBanco);
