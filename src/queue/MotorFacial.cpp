@@ -40,9 +40,9 @@ MotorFacial::Resultado MotorFacial::Executa(const QStringList &argumentos)
     limite.start(limiteSegundos_ * 1000);
     if (processo.state() != QProcess::NotRunning)
         espera.exec();
-    if (!esgotado)
+    if (processo.state() == QProcess::NotRunning)
         return Resultado::Concluido;
     processo.kill();
     processo.waitForFinished(5000);
-    return Resultado::TempoEsgotado;
+    return esgotado ? Resultado::TempoEsgotado : Resultado::Interrompido;
 }

@@ -10,7 +10,8 @@ public:
     enum class Resultado {
         Concluido,    // the program ran to its end (its exit code is the engine's business)
         NaoIniciado,  // the program could not be started
-        TempoEsgotado // the program ran past the limit and was ended
+        TempoEsgotado, // the program ran past the limit and was ended
+        Interrompido   // the wait was ended from outside (the program is quitting); the program was ended
     };
 
     // `programa` runs in its own folder; `limiteSegundos` bounds each run.

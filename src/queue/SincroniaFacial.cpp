@@ -118,12 +118,17 @@ void LinkFacial::passoSincronia()
             aviso = QStringLiteral("Reconhecimento facial sem resposta em %1 s; a foto %2 será enviada novamente").arg(limiteMotor_).arg(nId);
             break;
         }
+        if (resultado == MotorFacial::Resultado::Interrompido)
+            break;
         quadro_.lblBio->repaint();
         QCoreApplication::processEvents();
         const QDateTime modificacao = fotos.Fields(5).AsDateTime();
         if (modificacao.isValid())
             quadro_.DataHoraAtualizacao_face = modificacao;
         tratou = true;
+        // The board was closed meanwhile: the program is ending, the rest waits for the next run.
+        if (!quadro_.isVisible())
+            break;
     }
     if (tratou)
         GravaConfCPU(QStringLiteral("Data Reconhecimento Facial"), TextoMarca(quadro_.DataHoraAtualizacao_face), QString(), false);

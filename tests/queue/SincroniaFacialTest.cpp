@@ -224,3 +224,19 @@ TEST(SincroniaFacial, TheLinkStartsOnlyWithTheFolderWhereTheProgramWasStarted)
 }
 
 INSTANTIATE_FOR_BACKENDS(SincroniaFacialEmCadaBanco);
+
+TEST(SincroniaFacial, ClosingTheBoardEndsThePassAfterTheRowInHand)
+{
+    LinkFacialDeTeste t;
+    QList<int> ids;
+    for (int i = 0; i < 3; ++i)
+        ids << t.foto(1003 + i, 0, 0, foto('a' + i), QStringLiteral("jpg"), QStringLiteral("T"),
+                      QStringLiteral("2026-12-01T10:00:0%1").arg(i));
+    t.controle("espera=700\n");
+    TFrmFilaEventos &q = t.abreLink();
+    QTimer::singleShot(300, &q, [&]() { q.close(); });
+    t.sincroniza();
+    EXPECT_EQ(t.comandos(), QStringList({QStringLiteral(" add %1faces/%2.jpg %2").arg(t.R).arg(ids.first())}));
+    EXPECT_EQ(q.DataHoraAtualizacao_face, QDateTime::fromString(QStringLiteral("2026-12-01T10:00:00"), Qt::ISODate));
+    EXPECT_EQ(t.configuracao(QStringLiteral("Data Reconhecimento Facial")), QStringLiteral("01/12/2026 10:00:00"));
+}
