@@ -24,8 +24,6 @@ public:
     // One identification poll (IdentificacaoFacial.cpp).
     void Identifica();
 
-    bool Sincronizando() const { return sincronizando_; }
-
     // The watermark as stored and shown: "dd/mm/yyyy hh:mm:ss".
     static QString TextoMarca(const QDateTime &marca);
     // The stored watermark; an invalid QDateTime when `texto` is not a date and time.

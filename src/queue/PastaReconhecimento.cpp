@@ -23,11 +23,6 @@ QString programaMotor()
 #endif
 }
 
-QString arquivoIdentificacao()
-{
-    return pasta() + QStringLiteral("tembro_identificacao.txt");
-}
-
 QString subpasta(const QString &dentro, const QString &nome, bool cria)
 {
     const QDir d(dentro);

@@ -9,8 +9,6 @@ namespace reconhecimento {
 QString pasta();
 // The engine's command program in that folder ("commands"; "commands.exe" on Windows).
 QString programaMotor();
-// The identification file the engine writes.
-QString arquivoIdentificacao();
 
 // The folder `nome` inside `dentro` (which ends with a separator), found without regard to
 // letter case as the engine's own system would: an existing "FACES" is the folder "faces".
