@@ -7,6 +7,7 @@
 #include "common/Programa.h"
 #include "components/BitBtnPlus.h"
 #include "data/UDM.h"
+#include "queue/LinkFacial.h"
 
 #include <QCoreApplication>
 #include <QMenuBar>
@@ -51,7 +52,7 @@ void PainelClicavel::mousePressEvent(QMouseEvent *event)
 }
 
 TFrmFilaEventos::TFrmFilaEventos(const QStringList &argumentos, QWidget *parent)
-    : QMainWindow(parent), argumentos_(argumentos)
+    : QMainWindow(parent), argumentos_(argumentos), linkFacial_(std::make_unique<LinkFacial>(*this))
 {
     FrmFilaEventos = this;
     montaTela();
@@ -194,6 +195,8 @@ void TFrmFilaEventos::montaTela()
     TimerReconhecimento->setInterval(1000);
     TimerReconhecimento_arquivo = new QTimer(this);
     TimerReconhecimento_arquivo->setObjectName(QStringLiteral("TimerReconhecimento_arquivo"));
+    connect(TimerReconhecimento, &QTimer::timeout, this, &TFrmFilaEventos::TimerReconhecimentoTimer);
+    connect(TimerReconhecimento_arquivo, &QTimer::timeout, this, &TFrmFilaEventos::TimerReconhecimento_arquivoTimer);
 }
 
 void TFrmFilaEventos::FormCreate()
@@ -218,6 +221,7 @@ void TFrmFilaEventos::FormCreate()
     Cor1 = cores::clBtnFace;
     Cor2 = cores::clHighlight;
     CorEquipe = Cor1;
-    // 8. The location bar; the face link (step 9) is not part of this program yet.
-    MontaBarraDeLocais();
+    // 8. The location bar; 9. the face link, when there is a location to queue into.
+    if (MontaBarraDeLocais())
+        linkFacial_->Inicia();
 }

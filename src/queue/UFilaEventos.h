@@ -16,6 +16,7 @@
 #include <QMainWindow>
 #include <QStringList>
 #include <QVector>
+#include <memory>
 #include <optional>
 
 class QAction;
@@ -26,6 +27,7 @@ class QScrollArea;
 class QTableWidget;
 class QTimer;
 class QFrame;
+class LinkFacial;
 
 // A panel with a caption that reports clicks: location panels and cards are of this kind.
 class PainelClicavel : public QLabel {
@@ -110,6 +112,10 @@ public:
     void LimpalistadoEvento1Click();
     bool JaSorteado(int numero) const;
 
+    // The face link (LinkFacial.cpp): the timers' ticks.
+    void TimerReconhecimentoTimer();
+    void TimerReconhecimento_arquivoTimer();
+
     int evento_selecionado = -1;
     QString Arquivo;
     QColor Cor1;
@@ -160,6 +166,7 @@ private:
     // Cards put away by LimpaCartoes, for the next load to reuse.
     QList<PainelClicavel *> guardados_;
     bool recargaPendente_ = false;
+    std::unique_ptr<LinkFacial> linkFacial_;
 };
 
 extern TFrmFilaEventos *FrmFilaEventos;

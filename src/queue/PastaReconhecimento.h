@@ -1,0 +1,23 @@
+#pragma once
+// The face engine's folder "Reconhecimento" beside the executable and the names used in it.
+
+#include <QString>
+
+namespace reconhecimento {
+
+// The executable's folder + "Reconhecimento/" (with the trailing separator).
+QString pasta();
+// The engine's command program in that folder ("commands"; "commands.exe" on Windows).
+QString programaMotor();
+
+// The folder `nome` inside `dentro` (which ends with a separator), found without regard to
+// letter case as the engine's own system would: an existing "FACES" is the folder "faces".
+// When none exists and `cria` is set, `nome` is created; otherwise the path it would have is
+// returned. Ends with a separator. Throws std::runtime_error when it cannot be created.
+QString subpasta(const QString &dentro, const QString &nome, bool cria);
+// The name of the file in `pasta` that equals `nome` without regard to case, or empty.
+QString arquivoSemCaixa(const QString &pasta, const QString &nome);
+// Writes `dados` into `caminho`, replacing it; throws std::runtime_error when it cannot.
+void gravaArquivo(const QString &caminho, const QByteArray &dados);
+
+} // namespace reconhecimento
