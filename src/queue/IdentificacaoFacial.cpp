@@ -81,6 +81,10 @@ void LinkFacial::Identifica()
     try {
         passoIdentificacao();
     } catch (const std::exception &e) {
+        // A placeholder left by a pass that failed would read as an empty identification.
+        const QFileInfo marcador(quadro_.Arquivo);
+        if (marcador.exists() && marcador.size() == 0)
+            QFile::remove(quadro_.Arquivo);
         FechaPainelMensagem(&quadro_);
         reportaErro(e);
     }
@@ -139,7 +143,8 @@ void LinkFacial::passoIdentificacao()
     if (QFileInfo(Arquivo).exists() && QFileInfo(Arquivo).size() == 0) {
         const bool apagado = Tenta([&]() {
             const QFileInfo agora(Arquivo);
-            return !agora.exists() || (agora.size() == 0 && QFile::remove(Arquivo));
+            // Written meanwhile: it stays, nothing to wait for.
+            return !agora.exists() || agora.size() > 0 || QFile::remove(Arquivo);
         });
         if (!apagado)
             status(QStringLiteral("Arquivo de identificação facial ocupado; nova tentativa na próxima leitura"));

@@ -42,14 +42,15 @@ bool LinkFacial::Inicia()
     if (!valor.isEmpty()) {
         quadro_.DataHoraAtualizacao_face = LeMarca(valor);
         if (!quadro_.DataHoraAtualizacao_face.isValid()) {
-            // A stored watermark that is not a date: the board goes on without the link.
+            // A stored watermark that is not a date counts as none: the whole library is sent
+            // again, as on a first start, rather than the link staying off.
+            quadro_.DataHoraAtualizacao_face = QDateTime();
             if (ModoDebug) {
                 try {
                     GravaLogDebug(QStringLiteral("Data Reconhecimento Facial invalida: ") + valor, true);
                 } catch (const std::exception &) {
                 }
             }
-            return false;
         }
     }
     limiteMotor_ = MotorFacial::LimitePadrao();

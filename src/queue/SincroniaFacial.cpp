@@ -113,8 +113,15 @@ void LinkFacial::passoSincronia()
             resultado = motor.Executa({QStringLiteral("del"), nId});
             status(QStringLiteral("Aguarde reconstruindo biblioteca facial - excluindo: ") + nId);
         }
+        if (resultado == MotorFacial::Resultado::TempoEsgotado || resultado == MotorFacial::Resultado::Interrompido) {
+            // Not handled: the watermark must stay before this row. Rows changed together share
+            // one stamp, and the previous row may already have moved the watermark to it.
+            const QDateTime deste = fotos.Fields(5).AsDateTime();
+            if (deste.isValid() && quadro_.DataHoraAtualizacao_face.isValid() && quadro_.DataHoraAtualizacao_face >= deste)
+                quadro_.DataHoraAtualizacao_face = deste.addMSecs(-1);
+        }
         if (resultado == MotorFacial::Resultado::TempoEsgotado) {
-            // Not handled: the watermark stays before this row, and the next pass sends it again.
+            // Not handled: the next pass sends it again.
             aviso = QStringLiteral("Reconhecimento facial sem resposta em %1 s; a foto %2 será enviada novamente").arg(limiteMotor_).arg(nId);
             break;
         }

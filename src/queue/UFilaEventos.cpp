@@ -195,6 +195,7 @@ void TFrmFilaEventos::montaTela()
     TimerReconhecimento->setInterval(1000);
     TimerReconhecimento_arquivo = new QTimer(this);
     TimerReconhecimento_arquivo->setObjectName(QStringLiteral("TimerReconhecimento_arquivo"));
+    TimerReconhecimento_arquivo->setInterval(1000); // its first tick; 500 ms / 3000 ms afterwards
     connect(TimerReconhecimento, &QTimer::timeout, this, &TFrmFilaEventos::TimerReconhecimentoTimer);
     connect(TimerReconhecimento_arquivo, &QTimer::timeout, this, &TFrmFilaEventos::TimerReconhecimento_arquivoTimer);
 }

@@ -142,7 +142,8 @@ TEST(SincroniaFacial, AnEngineThatHangsIsEndedAndItsRowSentAgain)
     t.m.configura(QStringLiteral("[geral]\r\nBase de dados TEMBRO={clube}\r\nBase de dados IMG={imagens}\r\n"
                                  "Espera reconhecimento facial=1\r\n"));
     const int a = t.foto(1003, 0, 0, foto('a'), QStringLiteral("jpg"), QStringLiteral("T"), QStringLiteral("2026-12-01T10:00:01.000"));
-    const int b = t.foto(1004, 0, 0, foto('b'), QStringLiteral("jpg"), QStringLiteral("T"), QStringLiteral("2026-12-01T10:00:02.000"));
+    // Changed by one statement: the same stamp as the row before it.
+    const int b = t.foto(1004, 0, 0, foto('b'), QStringLiteral("jpg"), QStringLiteral("T"), QStringLiteral("2026-12-01T10:00:01.000"));
     const int c = t.foto(1005, 0, 0, foto('c'), QStringLiteral("jpg"), QStringLiteral("T"), QStringLiteral("2026-12-01T10:00:03.000"));
     t.controle(QStringLiteral("trava=%1\n").arg(b).toUtf8());
     TFrmFilaEventos &q = t.abreLink();
@@ -158,16 +159,19 @@ TEST(SincroniaFacial, AnEngineThatHangsIsEndedAndItsRowSentAgain)
     const QString R = t.R;
     EXPECT_EQ(t.comandos(), QStringList({QStringLiteral(" add %1faces/%2.jpg %2").arg(R).arg(a),
                                          QStringLiteral(" add %1faces/%2.jpg %2").arg(R).arg(b)}));
-    EXPECT_EQ(q.DataHoraAtualizacao_face, QDateTime::fromString(QStringLiteral("2026-12-01T10:00:01"), Qt::ISODate));
-    EXPECT_EQ(t.configuracao(QStringLiteral("Data Reconhecimento Facial")), QStringLiteral("01/12/2026 10:00:01"));
+    // Before the row that hung, though the row before it carries the same stamp.
+    EXPECT_EQ(q.DataHoraAtualizacao_face, QDateTime::fromString(QStringLiteral("2026-12-01T10:00:00.999"), Qt::ISODateWithMs));
+    EXPECT_EQ(t.configuracao(QStringLiteral("Data Reconhecimento Facial")), QStringLiteral("01/12/2026 10:00:00"));
     EXPECT_EQ(t.status(), QStringLiteral("Reconhecimento facial sem resposta em 1 s; a foto %1 será enviada novamente").arg(b));
     EXPECT_EQ(t.modeloGuardado(b), QByteArray("<none>"));
     EXPECT_TRUE(q.TimerReconhecimento->isActive());
 
-    // Answering again: the next pass resumes at the row that hung.
+    // Answering again: the next pass resumes with the rows of that stamp (the first one's
+    // template is stored by now).
     t.controle("");
     t.sincroniza();
-    EXPECT_EQ(t.comandos(), QStringList({QStringLiteral(" add %1faces/%2.jpg %2").arg(R).arg(b),
+    EXPECT_EQ(t.comandos(), QStringList({QStringLiteral(" get %1Encodings/%2.min").arg(R).arg(a),
+                                         QStringLiteral(" add %1faces/%2.jpg %2").arg(R).arg(b),
                                          QStringLiteral(" add %1faces/%2.jpg %2").arg(R).arg(c)}));
 
     // An engine program that cannot be started is passed over: the rows count as handled.
@@ -202,6 +206,7 @@ TEST(SincroniaFacial, AnErrorEndsThePassAndTheLinkGoesOnAtItsNextTick)
     t.sincroniza();
     EXPECT_EQ(t.comandos(), QStringList({QStringLiteral(" add %1faces/%2.jpg %2").arg(t.R).arg(a)}));
     EXPECT_TRUE(q.TimerReconhecimento_arquivo->isActive());
+    EXPECT_EQ(q.TimerReconhecimento_arquivo->interval(), 1000); // its first tick
 }
 
 TEST(SincroniaFacial, TheLinkStartsOnlyWithTheFolderWhereTheProgramWasStarted)
@@ -221,6 +226,12 @@ TEST(SincroniaFacial, TheLinkStartsOnlyWithTheFolderWhereTheProgramWasStarted)
     EXPECT_TRUE(t.iniciado);
     EXPECT_FALSE(QFile::exists(identificacao));
     EXPECT_EQ(t.quadro->DataHoraAtualizacao_face, QDateTime::fromString(QStringLiteral("2026-03-02T04:05:06"), Qt::ISODate));
+
+    // A stored value that is not a date: the whole library is sent again, the link runs.
+    GravaConfCPU(QStringLiteral("Data Reconhecimento Facial"), QStringLiteral("ontem"), QString(), false);
+    t.abreLink();
+    EXPECT_TRUE(t.iniciado);
+    EXPECT_FALSE(t.quadro->DataHoraAtualizacao_face.isValid());
 }
 
 INSTANTIATE_FOR_BACKENDS(SincroniaFacialEmCadaBanco);
