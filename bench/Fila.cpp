@@ -1,7 +1,9 @@
 // The board's operations against their floors, on a demo club, in one run:
 // - loading a queue of 60 and of 500 entries with photos (floor: the queue statement, the
-//   court statements, one thumbnail statement and the decodes at card size, no widgets),
-//   and the peak memory the loaded board takes per card;
+//   court statements, one thumbnail statement and the decodes at card size, no widgets; and
+//   a second floor that decodes only as many thumbnails as the board has cards on screen,
+//   since the board decodes a card's thumbnail when the card is first drawn), and the peak
+//   memory the loaded board takes per card;
 // - the draw of 200 entries (floor: the same reads, the reset in its own transaction, one
 //   prepared update and one prepared audit insert per entry in one transaction, then the
 //   cards moved to their new places);
@@ -20,6 +22,7 @@
 #include "data/UDM.h"
 #include "db/demo/DemoBuilder.h"
 #include "queue/ComboBoxPlus.h"
+#include "queue/FotoCartao.h"
 #include "queue/LeitorFila.h"
 #include "queue/UFilaEventos.h"
 #include "queue/USelecionaCOMBO.h"
@@ -89,6 +92,8 @@ long kbDoProcesso(const char *campo)
 struct PisoCarga {
     TFDQueryLegado fila{&dm->SQLConnection1.Conexao()};
     TFDQueryLegado quadras{&dm->SQLConnection1.Conexao()};
+    // How many thumbnails are decoded (all of them when negative).
+    int decodificar = -1;
     void operator()(int evento)
     {
         fila.setCommandtext(leitorFila::SqlFila(evento));
@@ -104,7 +109,7 @@ struct PisoCarga {
         TFDQueryLegado fotos(&dm->SQLConnIMG.Conexao());
         fotos.setCommandtext(leitorFila::SqlMiniaturas(matriculas));
         fotos.Open();
-        for (; !fotos.Eof(); fotos.Next()) {
+        for (int k = 0; !fotos.Eof() && k != decodificar; fotos.Next(), ++k) {
             const QImage imagem = jpeg::decode(fotos.Fields(1).AsBytes(), QSize(150, 200));
             if (imagem.isNull())
                 std::abort();
@@ -118,9 +123,24 @@ void cargaDaFila(int evento, int n, double meta)
     PisoCarga piso;
     const ResultadoPares r = emPares(
         qEnvironmentVariableIntValue("RODADAS_BENCH") > 0 ? qEnvironmentVariableIntValue("RODADAS_BENCH") : n > 100 ? 9 : 21, [] {}, [&] { mostra(evento); }, [&] { piso(evento); });
-    char nome[64];
+    char nome[96];
     std::snprintf(nome, sizeof nome, "queue load, %d entries", n);
     relata(nome, r, meta);
+    // The board decodes a thumbnail when its card is first drawn, so only the cards on screen
+    // are decoded by a load. The same comparison against a floor that also decodes only as
+    // many thumbnails as there are cards on screen:
+    mostra(evento);
+    int naTela = 0;
+    for (FotoCartao *f : quadro->sb->widget()->findChildren<FotoCartao *>())
+        if (!f->visibleRegion().isEmpty())
+            ++naTela;
+    PisoCarga pisoNaTela;
+    pisoNaTela.decodificar = naTela;
+    const ResultadoPares v = emPares(
+        qEnvironmentVariableIntValue("RODADAS_BENCH") > 0 ? qEnvironmentVariableIntValue("RODADAS_BENCH") : n > 100 ? 9 : 21, [] {},
+        [&] { mostra(evento); }, [&] { pisoNaTela(evento); });
+    std::snprintf(nome, sizeof nome, "  floor decoding the %d on screen", naTela);
+    relata(nome, v, meta);
     if (qEnvironmentVariableIsSet("DETALHE_CARGA"))
         std::printf("  load %.2f ms, paint %.2f ms (means)\n", tCarga / 22, tPintura / 22);
     tCarga = tPintura = 0;

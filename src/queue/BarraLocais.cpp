@@ -109,7 +109,7 @@ void TFrmFilaEventos::MostraFila(const FilaDoLocal &fila)
     for (const EntradaDaFila &e : fila.entradas)
         if (!existentes.contains(e.codigo))
             novas.append(e.matricula);
-    const QHash<int, QImage> miniaturas = leitorFila::LeMiniaturas(*DM, novas, QSize(150, 200));
+    const QHash<int, MiniaturaCartao> miniaturas = leitorFila::LeMiniaturas(*DM, novas, QSize(150, 200));
 
     ordem = 0;
     Linha = 0;

@@ -115,7 +115,7 @@ void TFrmFilaEventos::Inclui_Nome(bool VerificaNomes, int Cota, const QString &N
 }
 
 void TFrmFilaEventos::AcrescentaCartao(int Cota, const QString &Nome, const QString &Equipe, const QString &Categoria, int Codigo,
-                                       const QImage &foto, QWidget *Sender)
+                                       const MiniaturaCartao &foto, QWidget *Sender)
 {
     Q_UNUSED(Cota);
     QWidget *conteudo = caixaDosCartoes(Sender);
@@ -135,7 +135,7 @@ void TFrmFilaEventos::AcrescentaCartao(int Cota, const QString &Nome, const QStr
     imagem->setObjectName(QStringLiteral("imagem_") + QString::number(Codigo));
     imagem->setProperty("Tag", Codigo);
     imagem->setGeometry(4, 6, 150, 200);
-    imagem->DefineFoto(foto);
+    imagem->DefineMiniatura(foto);
 
     QLabel *primeira = etiqueta(cartao, QStringLiteral("etiqueta_"), Codigo, QRect(1, 213, 158, 34),
                                 QString::number(Codigo) + QLatin1Char('-') + Nome);
@@ -152,7 +152,7 @@ void TFrmFilaEventos::AcrescentaCartao(int Cota, const QString &Nome, const QStr
 // A card of the board put away by LimpaCartoes, given a new entry. Its widgets are kept
 // in creation order: picture, first label, second label.
 void TFrmFilaEventos::reutilizaCartao(PainelClicavel *cartao, const QString &Nome, const QString &Equipe, const QString &Categoria,
-                                      int Codigo, const QImage &foto)
+                                      int Codigo, const MiniaturaCartao &foto)
 {
     const QString n = QString::number(Codigo);
     cartao->setObjectName(QStringLiteral("painel_familia_") + n);
@@ -164,7 +164,7 @@ void TFrmFilaEventos::reutilizaCartao(PainelClicavel *cartao, const QString &Nom
     auto *primeira = static_cast<QLabel *>(partes.at(1));
     auto *segunda = static_cast<QLabel *>(partes.at(2));
     imagem->setObjectName(QStringLiteral("imagem_") + n);
-    imagem->DefineFoto(foto);
+    imagem->DefineMiniatura(foto);
     primeira->setObjectName(QStringLiteral("etiqueta_") + n);
     primeira->setText(n + QLatin1Char('-') + Nome);
     segunda->setObjectName(QStringLiteral("etiquetaB_") + n);

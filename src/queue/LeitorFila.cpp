@@ -1,5 +1,7 @@
 #include "queue/LeitorFila.h"
 
+#include "common/JpegCodec.h"
+#include "data/FotoArmazenada.h"
 #include "data/FotosPessoa.h"
 #include "data/ReservaConsulta.h"
 #include "data/UDM.h"
@@ -112,9 +114,18 @@ FilaDoLocal Le(TDM &dm, int evento)
     return fila;
 }
 
-QHash<int, QImage> LeMiniaturas(TDM &dm, const QList<int> &matriculas, QSize tamanho)
+bool GuardaComprimida(QSize imagem, qsizetype bytes, QSize tamanho)
 {
-    QHash<int, QImage> miniaturas;
+    // Small enough that keeping it costs less than its pixels, and that decoding it when the
+    // card comes into view costs little.
+    constexpr qsizetype kMaximoBytes = 24 * 1024;
+    return imagem.isValid() && bytes <= kMaximoBytes &&
+           qint64(imagem.width()) * imagem.height() <= 4 * qint64(tamanho.width()) * tamanho.height();
+}
+
+QHash<int, MiniaturaCartao> LeMiniaturas(TDM &dm, const QList<int> &matriculas, QSize tamanho)
+{
+    QHash<int, MiniaturaCartao> miniaturas;
     if (!dm.ExisteIMG || matriculas.isEmpty())
         return miniaturas;
     QList<int> distintas;
@@ -135,9 +146,15 @@ QHash<int, QImage> LeMiniaturas(TDM &dm, const QList<int> &matriculas, QSize tam
             // A member with several stored photos shows one of them, as a single fetch would.
             if (miniaturas.contains(codigo) || linha.Fields(1).IsNull())
                 return;
-            if (std::optional<ImagemJpeg> foto =
-                    FotoComoJpeg(linha.Fields(1).AsBytes(), linha.Fields(2).AsString().toLower(), tamanho))
-                miniaturas.insert(codigo, FotoCartao::Compacta(foto->imagem));
+            const QByteArray bytes = BytesJpeg(FotoArmazenada{linha.Fields(1).AsBytes(), linha.Fields(2).AsString().toLower()});
+            if (bytes.isEmpty())
+                return;
+            MiniaturaCartao m;
+            if (GuardaComprimida(jpeg::imageSize(bytes), bytes.size(), tamanho))
+                m.jpeg = bytes;
+            else if ((m.imagem = FotoCartao::Compacta(jpeg::decode(bytes, tamanho))).isNull())
+                return;
+            miniaturas.insert(codigo, m);
         });
     }
     return miniaturas;

@@ -15,6 +15,14 @@
 class TDM;
 class TFDQueryLegado;
 
+// A card's thumbnail as it is kept: a small JPEG, decoded only when the card is drawn, or a
+// picture decoded already (a large photo, decoded once at card size on arrival).
+struct MiniaturaCartao {
+    QByteArray jpeg;
+    QImage imagem;
+    bool isNull() const { return jpeg.isEmpty() && imagem.isNull(); }
+};
+
 // One waiting entry (a cadastrados row with PAGO 'F').
 struct EntradaDaFila {
     int codigo = 0;
@@ -61,10 +69,13 @@ void LeQuadras(TFDQueryLegado &consulta, int evento, FilaDoLocal &fila);
 // The queue and courts of `evento` through the data module's queries for them (q, quni).
 FilaDoLocal Le(TDM &dm, int evento);
 
-// The thumbnails of the members, by member number, decoded no smaller than `tamanho` and
-// kept the way a card keeps them (a member without a photo, or whose photo cannot be
-// decoded, is absent). One statement on
-// the images database; nothing when there is none.
-QHash<int, QImage> LeMiniaturas(TDM &dm, const QList<int> &matriculas, QSize tamanho);
+// The thumbnails of the members, by member number, kept the way a card keeps them: a JPEG
+// no larger than a few card pictures stays compressed; a larger photo (one without a
+// thumbnail, say) is decoded at once no smaller than `tamanho`. A member without a photo, or
+// whose large photo cannot be decoded, is absent. One statement on the images database;
+// nothing when there is none.
+QHash<int, MiniaturaCartao> LeMiniaturas(TDM &dm, const QList<int> &matriculas, QSize tamanho);
+// Whether a JPEG of this size and these bytes is kept compressed for a card of `tamanho`.
+bool GuardaComprimida(QSize imagem, qsizetype bytes, QSize tamanho);
 
 } // namespace leitorFila

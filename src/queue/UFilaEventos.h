@@ -83,11 +83,16 @@ public:
     int LocalSelecionado() const override { return evento_selecionado; }
     // Lays out one card on `Sender` with the given photo (none when it is null).
     void AcrescentaCartao(int Cota, const QString &Nome, const QString &Equipe, const QString &Categoria, int Codigo,
-                          const QImage &foto, QWidget *Sender);
+                          const MiniaturaCartao &foto, QWidget *Sender);
+    void AcrescentaCartao(int Cota, const QString &Nome, const QString &Equipe, const QString &Categoria, int Codigo,
+                          const QImage &foto, QWidget *Sender)
+    {
+        AcrescentaCartao(Cota, Nome, Equipe, Categoria, Codigo, MiniaturaCartao{QByteArray(), foto}, Sender);
+    }
     // Gives a card the next place and the current team colour, and grows the scroll box.
     void PosicionaCartao(QWidget *cartao, QWidget *Sender);
     void reutilizaCartao(PainelClicavel *cartao, const QString &Nome, const QString &Equipe, const QString &Categoria, int Codigo,
-                         const QImage &foto);
+                         const MiniaturaCartao &foto);
     // The widget inside the form's "sb" scroll box that holds its cards.
     QWidget *caixaDosCartoes(QWidget *form) const;
     void AlternaCorEquipe();

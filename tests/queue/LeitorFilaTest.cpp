@@ -1,10 +1,15 @@
 // The widget-free queue reader on a club with photos.
 
 #include "data/UDM.h"
+#include "common/JpegCodec.h"
+#include "queue/FotoCartao.h"
 #include "queue/LeitorFila.h"
 #include "support/QuadroDeTeste.h"
 
 #include <gtest/gtest.h>
+
+#include <memory>
+#include <vector>
 
 using testing_support::QuadroDeTeste;
 
@@ -45,17 +50,70 @@ TEST(LeitorFila, ReadsTheQueueInDrawOrderWithTeamsCourtsAndThumbnails)
     EXPECT_EQ(fila.quadras[1].ocupacao.time(), QTime(10, 5));
 
     // Every thumbnail of the queue in one statement: 1001's thumbnail (red), 1002's photo
-    // (green, it has no thumbnail), nothing for members without a photo.
+    // (green, it has no thumbnail), nothing for members without a photo. Both are small JPEGs,
+    // kept compressed and decoded when their card is drawn.
     dm.SQLConnIMG.Open();
     const quint64 antes = dm.SQLConnIMG.Conexao().preparedStatements();
-    const QHash<int, QImage> fotos = leitorFila::LeMiniaturas(dm, {1005, 1003, 1001, 1002, 1001}, QSize(150, 200));
+    const QHash<int, MiniaturaCartao> fotos = leitorFila::LeMiniaturas(dm, {1005, 1003, 1001, 1002, 1001}, QSize(150, 200));
     EXPECT_EQ(dm.SQLConnIMG.Conexao().preparedStatements() - antes, 1u);
     ASSERT_EQ(fotos.size(), 2);
-    EXPECT_GT(QColor(fotos.value(1001).pixel(5, 5)).red(), 200);
-    EXPECT_GT(QColor(fotos.value(1002).pixel(5, 5)).green(), 200);
+    EXPECT_TRUE(fotos.value(1001).imagem.isNull());
+    FotoCartao vermelha, verde;
+    vermelha.DefineMiniatura(fotos.value(1001));
+    verde.DefineMiniatura(fotos.value(1002));
+    EXPECT_FALSE(verde.Decodificada());
+    EXPECT_GT(QColor(vermelha.Foto().pixel(5, 5)).red(), 200);
+    EXPECT_GT(QColor(verde.Foto().pixel(5, 5)).green(), 200);
     // Decoded no smaller than the card's picture needs, and no larger than that allows.
-    EXPECT_GE(fotos.value(1002).width(), 150);
-    EXPECT_LT(fotos.value(1002).width(), 300);
+    EXPECT_EQ(verde.Foto().size(), QSize(150, 200));
+}
+
+TEST(LeitorFila, ALargePhotoIsDecodedOnArrivalAtCardSize)
+{
+    struct Caso {
+        QSize imagem;
+        qsizetype bytes;
+        bool comprimida;
+    } casos[] = {
+        {{120, 160}, 4000, true},
+        {{300, 400}, 20000, true},       // four card pictures
+        {{301, 400}, 20000, false},      // more pixels than that: decoded at once
+        {{120, 160}, 25 * 1024, false},  // more bytes than its pixels would take
+        {{}, 100, false},                // not a JPEG
+    };
+    for (const Caso &c : casos)
+        EXPECT_EQ(leitorFila::GuardaComprimida(c.imagem, c.bytes, QSize(150, 200)), c.comprimida) << c.imagem.width() << " " << c.bytes;
+}
+
+TEST(LeitorFila, CardsLetGoOfThePicturesDrawnLongestAgo)
+{
+    // Noisy pictures, so that their JPEGs are not trivially small.
+    QImage ruido(120, 160, QImage::Format_RGB888);
+    for (int y = 0; y < ruido.height(); ++y)
+        for (int x = 0; x < ruido.width(); ++x)
+            ruido.setPixel(x, y, qRgb((x * 37 + y * 11) % 256, (x * y) % 256, 200));
+    const MiniaturaCartao m{jpeg::encode(ruido, 85), QImage()};
+    std::vector<std::unique_ptr<FotoCartao>> cartoes;
+    for (size_t i = 0; i <= FotoCartao::kDecodificadasGuardadas; ++i) {
+        cartoes.push_back(std::make_unique<FotoCartao>());
+        cartoes.back()->DefineMiniatura(m);
+        ASSERT_FALSE(cartoes.back()->Foto().isNull());
+    }
+    EXPECT_FALSE(cartoes.front()->Decodificada());
+    EXPECT_TRUE(cartoes[1]->Decodificada());
+    EXPECT_TRUE(cartoes.back()->Decodificada());
+    // Drawn again, it decodes again, and the next oldest goes.
+    EXPECT_EQ(cartoes.front()->Foto().size(), QSize(120, 160));
+    EXPECT_FALSE(cartoes[1]->Decodificada());
+    // A card that goes away leaves nothing behind in the list.
+    cartoes.pop_back();
+    EXPECT_EQ(cartoes[2]->Foto().size(), QSize(120, 160));
+    // A picture given decoded is never let go.
+    FotoCartao decodificada;
+    decodificada.DefineFoto(ruido);
+    for (auto &c : cartoes)
+        c->DefineMiniatura(m), (void)c->Foto();
+    EXPECT_TRUE(decodificada.Decodificada());
 }
 
 TEST(LeitorFila, AnUnknownLocationIsAnEmptyQueueWithoutCourts)
