@@ -195,6 +195,38 @@ void TFrmFilaEventos::Remove_Nome(int Codigo)
         dialogos::MostraMensagem(TDM::kMensagemConflito);
 }
 
+bool TFrmFilaEventos::RemoveNomes(const QList<int> &Codigos)
+{
+    QList<int> foraDaFila;
+    const DesfechoEscrita desfecho = RepeteEmConflito(*DM, [&]() {
+        foraDaFila.clear();
+        DM->IniciaTransacao(9);
+        for (const int codigo : Codigos) {
+            DM->SQL.setCommandtext(QStringLiteral("delete from cadastrados  where evento = ") + QString::number(evento_selecionado) +
+                                   QStringLiteral(" and ") + QStringLiteral(" codigo = ") + QString::number(codigo) +
+                                   QStringLiteral(" and PAGO = 'F'"));
+            if (!DM->ExecutaSqlCommit(true, false, NomeFormularioFila, 0))
+                return DesfechoDaFalha(*DM);
+            if (DM->SQL.RowsAffected() != 1)
+                foraDaFila << codigo;
+        }
+        return DM->ExecutaSqlCommit(false, true, NomeFormularioFila, 0) ? DesfechoEscrita::Gravado : DesfechoDaFalha(*DM);
+    });
+    if (desfecho == DesfechoEscrita::Conflito)
+        dialogos::MostraMensagem(TDM::kMensagemConflito);
+    if (desfecho != DesfechoEscrita::Gravado)
+        return false;
+    if (!foraDaFila.isEmpty()) {
+        QStringList codigos;
+        for (const int codigo : foraDaFila)
+            codigos << QString::number(codigo);
+        dialogos::MostraMensagem(QStringLiteral("Estas inscrições não estavam mais na fila (chamadas para a quadra ou "
+                                                "removidas em outra estação) e não foram removidas aqui:\r") +
+                                 codigos.join(QStringLiteral("\r")));
+    }
+    return true;
+}
+
 DesfechoEscrita TFrmFilaEventos::RemoveSeAindaEspera(int Codigo)
 {
     // Run again after a conflict: the station that stood in the way has usually just served
