@@ -266,8 +266,10 @@ void TFrmFilaEventos::LimpaCartoes(bool recarrega, QWidget *form)
     for (QWidget *w : candidatos)
         if (w->objectName().contains(QLatin1String("painel_familia")))
             cartoes.prepend(w);
-    // Freed out of sight: a visible box would be asked to repaint for every card.
-    const bool visivel = area && area->widget()->isVisible();
+    // Freed out of sight: a visible box would be asked to repaint for every card. What is
+    // restored is the box's own state: a form not shown yet (the registration dialog when
+    // the board clears it) must not be left with a hidden box.
+    const bool visivel = area && !area->widget()->isHidden();
     if (area)
         area->widget()->hide();
     if (form == this) {

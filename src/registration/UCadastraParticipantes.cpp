@@ -78,8 +78,13 @@ void TFrmCadastraParticipantes::montaTela()
     connect(ComboBox1, &QComboBox::currentIndexChanged, this, &TFrmCadastraParticipantes::ComboBox1Change);
     coluna->addWidget(GroupBox2);
 
-    gb1 = new QGroupBox(this);
+    // The client area keeps its place while gb1 is hidden, so the kind stays at the top.
+    auto *cliente = new QWidget(this);
+    auto *areaCliente = new QVBoxLayout(cliente);
+    areaCliente->setContentsMargins(0, 0, 0, 0);
+    gb1 = new QGroupBox(cliente);
     gb1->setObjectName(QStringLiteral("gb1"));
+    areaCliente->addWidget(gb1);
     auto *caixaCartoes = new QVBoxLayout(gb1);
     caixaCartoes->setContentsMargins(0, 0, 0, 0);
     caixaCartoes->addStretch(1);
@@ -113,7 +118,7 @@ void TFrmCadastraParticipantes::montaTela()
     sb->setWidget(cartoes);
     caixaCartoes->addWidget(sb);
     gb1->hide();
-    coluna->addWidget(gb1, 1);
+    coluna->addWidget(cliente, 1);
 
     ScrollBox2 = new QScrollArea(this);
     ScrollBox2->setObjectName(QStringLiteral("ScrollBox2"));

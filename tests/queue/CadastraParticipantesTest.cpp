@@ -244,6 +244,7 @@ TEST(CadastraParticipantes, CardsInTheDialogCarryTheMembersThumbnailAndCannotBeM
                                                  QStringLiteral("SÓCIO 1003|Individual / Partida: %1|sem foto").arg(d.Equipe())}));
     auto *primeiro = d.sb->widget()->findChildren<PainelClicavel *>().value(0);
     ASSERT_NE(primeiro, nullptr);
+    EXPECT_TRUE(primeiro->isVisible());
     EXPECT_EQ(primeiro->pos(), QPoint(0, 10));
     EXPECT_EQ(primeiro->Cor(), c.quadro().Cor1);
     const QString n = QString::number(primeiro->Tag);
