@@ -15,6 +15,10 @@
 
 namespace {
 
+// Entries the operator wanted to remove that another station served or removed first.
+const QString kForaDaFila = QStringLiteral("Estas inscrições não estavam mais na fila (chamadas para a quadra ou "
+                                           "removidas em outra estação) e não foram removidas aqui:\r");
+
 QLabel *etiqueta(QWidget *cartao, const QString &nome, int codigo, const QRect &lugar, const QString &texto)
 {
     auto *l = new QLabel(texto, cartao);
@@ -220,9 +224,7 @@ bool TFrmFilaEventos::RemoveNomes(const QList<int> &Codigos)
         QStringList codigos;
         for (const int codigo : foraDaFila)
             codigos << QString::number(codigo);
-        dialogos::MostraMensagem(QStringLiteral("Estas inscrições não estavam mais na fila (chamadas para a quadra ou "
-                                                "removidas em outra estação) e não foram removidas aqui:\r") +
-                                 codigos.join(QStringLiteral("\r")));
+        dialogos::MostraMensagem(kForaDaFila + codigos.join(QStringLiteral("\r")));
     }
     return true;
 }
@@ -348,9 +350,7 @@ void TFrmFilaEventos::RemoveInscricoesSelecionadas()
         }
     }
     if (!foraDaFila.isEmpty())
-        dialogos::MostraMensagem(QStringLiteral("Estas inscrições não estavam mais na fila (chamadas para a quadra ou "
-                                                "removidas em outra estação) e não foram removidas aqui:\r") +
-                                 foraDaFila.join(QStringLiteral("\r")));
+        dialogos::MostraMensagem(kForaDaFila + foraDaFila.join(QStringLiteral("\r")));
     if (conflito)
         dialogos::MostraMensagem(TDM::kMensagemConflito);
 }

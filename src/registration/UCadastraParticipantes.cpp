@@ -61,6 +61,7 @@ void TFrmCadastraParticipantes::montaTela()
     GroupBox2 = new QGroupBox(this);
     GroupBox2->setObjectName(QStringLiteral("GroupBox2"));
     GroupBox2->setFixedHeight(105);
+    GroupBox2->setFont(Fonte("Tahoma", 21));
     auto *caixaTipo = new QVBoxLayout(GroupBox2);
     caixaTipo->setContentsMargins(2, 2, 2, 2);
     ScrollBox1 = new QScrollArea(GroupBox2);
@@ -71,7 +72,6 @@ void TFrmCadastraParticipantes::montaTela()
     caixaTipo->addWidget(ScrollBox1);
     ComboBox1 = new QComboBox(conteudoTipo);
     ComboBox1->setObjectName(QStringLiteral("ComboBox1"));
-    ComboBox1->setFont(Fonte("Tahoma", 21));
     ComboBox1->addItems({QStringLiteral("DUPLA"), QStringLiteral("Individual"), QStringLiteral("Sozinho")});
     ComboBox1->setCurrentIndex(-1);
     ComboBox1->setGeometry(24, 32, 553, 33);
