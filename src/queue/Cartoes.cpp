@@ -15,6 +15,10 @@
 
 namespace {
 
+// Entries the operator wanted to remove that another station served or removed first.
+const QString kForaDaFila = QStringLiteral("Estas inscrições não estavam mais na fila (chamadas para a quadra ou "
+                                           "removidas em outra estação) e não foram removidas aqui:\r");
+
 QLabel *etiqueta(QWidget *cartao, const QString &nome, int codigo, const QRect &lugar, const QString &texto)
 {
     auto *l = new QLabel(texto, cartao);
@@ -195,6 +199,36 @@ void TFrmFilaEventos::Remove_Nome(int Codigo)
         dialogos::MostraMensagem(TDM::kMensagemConflito);
 }
 
+bool TFrmFilaEventos::RemoveNomes(const QList<int> &Codigos)
+{
+    QList<int> foraDaFila;
+    const DesfechoEscrita desfecho = RepeteEmConflito(*DM, [&]() {
+        foraDaFila.clear();
+        DM->IniciaTransacao(9);
+        for (const int codigo : Codigos) {
+            DM->SQL.setCommandtext(QStringLiteral("delete from cadastrados  where evento = ") + QString::number(evento_selecionado) +
+                                   QStringLiteral(" and ") + QStringLiteral(" codigo = ") + QString::number(codigo) +
+                                   QStringLiteral(" and PAGO = 'F'"));
+            if (!DM->ExecutaSqlCommit(true, false, NomeFormularioFila, 0))
+                return DesfechoDaFalha(*DM);
+            if (DM->SQL.RowsAffected() != 1)
+                foraDaFila << codigo;
+        }
+        return DM->ExecutaSqlCommit(false, true, NomeFormularioFila, 0) ? DesfechoEscrita::Gravado : DesfechoDaFalha(*DM);
+    });
+    if (desfecho == DesfechoEscrita::Conflito)
+        dialogos::MostraMensagem(TDM::kMensagemConflito);
+    if (desfecho != DesfechoEscrita::Gravado)
+        return false;
+    if (!foraDaFila.isEmpty()) {
+        QStringList codigos;
+        for (const int codigo : foraDaFila)
+            codigos << QString::number(codigo);
+        dialogos::MostraMensagem(kForaDaFila + codigos.join(QStringLiteral("\r")));
+    }
+    return true;
+}
+
 DesfechoEscrita TFrmFilaEventos::RemoveSeAindaEspera(int Codigo)
 {
     // Run again after a conflict: the station that stood in the way has usually just served
@@ -234,8 +268,10 @@ void TFrmFilaEventos::LimpaCartoes(bool recarrega, QWidget *form)
     for (QWidget *w : candidatos)
         if (w->objectName().contains(QLatin1String("painel_familia")))
             cartoes.prepend(w);
-    // Freed out of sight: a visible box would be asked to repaint for every card.
-    const bool visivel = area && area->widget()->isVisible();
+    // Freed out of sight: a visible box would be asked to repaint for every card. What is
+    // restored is the box's own state: a form not shown yet (the registration dialog when
+    // the board clears it) must not be left with a hidden box.
+    const bool visivel = area && !area->widget()->isHidden();
     if (area)
         area->widget()->hide();
     if (form == this) {
@@ -314,9 +350,7 @@ void TFrmFilaEventos::RemoveInscricoesSelecionadas()
         }
     }
     if (!foraDaFila.isEmpty())
-        dialogos::MostraMensagem(QStringLiteral("Estas inscrições não estavam mais na fila (chamadas para a quadra ou "
-                                                "removidas em outra estação) e não foram removidas aqui:\r") +
-                                 foraDaFila.join(QStringLiteral("\r")));
+        dialogos::MostraMensagem(kForaDaFila + foraDaFila.join(QStringLiteral("\r")));
     if (conflito)
         dialogos::MostraMensagem(TDM::kMensagemConflito);
 }

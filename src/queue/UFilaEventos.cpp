@@ -65,8 +65,7 @@ void TFrmFilaEventos::montaMenus()
     SelecioneoLocal1 = usuario->addAction(QStringLiteral("Selecione o Local"));
     SelecioneoLocal1->setEnabled(false);
     EntradanaFila1 = usuario->addAction(QStringLiteral("Entrada na Fila"));
-    // The registration dialog is not part of this program yet.
-    EntradanaFila1->setEnabled(false);
+    connect(EntradanaFila1, &QAction::triggered, this, &TFrmFilaEventos::EntradanaFila1Click);
     RealizaEntrada = usuario->addAction(QStringLiteral("Confirma a Entrada na Quadra"));
     connect(RealizaEntrada, &QAction::triggered, this, &TFrmFilaEventos::RealizaEntradaClick);
     RegistraSadadeQuadra1 = usuario->addAction(QStringLiteral("Registra Saída de Quadra"));

@@ -78,6 +78,7 @@ public:
     void Inclui_Nome(bool VerificaNomes, int Cota, const QString &Nome, const QString &Equipe, const QString &Categoria,
                      int Codigo, QWidget *Sender) override;
     void Remove_Nome(int Codigo) override;
+    bool RemoveNomes(const QList<int> &Codigos) override;
     void LimpaCartoes(bool recarrega, QWidget *form) override;
     int QuantidadeCartoes() const override { return ordem; }
     int LocalSelecionado() const override { return evento_selecionado; }
@@ -100,6 +101,9 @@ public:
     void Button1Click(); // "Marca todos"
     void Button2Click(); // "Desmarca todos"
     void RemoveInscricoesSelecionadas();
+
+    // "Entrada na Fila": registers one team into the selected location's queue.
+    void EntradanaFila1Click();
 
     // Courts, draw and clearing.
     void RealizaEntradaClick();

@@ -4,6 +4,7 @@
 // cards added since the last clearing. The board implements it; the dialog never sees the
 // board's own class.
 
+#include <QList>
 #include <QString>
 
 class QWidget;
@@ -19,6 +20,11 @@ public:
                              const QString &Categoria, int Codigo, QWidget *Sender) = 0;
     // Deletes the selected location's entry with that code; cards are not touched.
     virtual void Remove_Nome(int Codigo) = 0;
+    // Deletes the selected location's waiting entries with these codes in one transaction:
+    // all of them, or none when the write does not go through (the operator is told why).
+    // Entries no longer waiting (served or removed at another station) are left as they are
+    // and named to the operator. True when the deletion was committed.
+    virtual bool RemoveNomes(const QList<int> &Codigos) = 0;
     // Resets the card counters and frees the cards of `form`; reloads the board's queue when asked.
     virtual void LimpaCartoes(bool recarrega, QWidget *form) = 0;
     // Cards added since the last clearing (the registration dialog's participant count).

@@ -580,8 +580,10 @@ void TFrmPesqAss::EscolheCadastro(bool novo)
     DM->HoraInicio_carregamento = QDateTime::currentDateTime();
     if (novo) {
         DM->clausulawhere = QStringLiteral("-1");
+        NomeEscolhido.clear();
     } else if (qPesq.Active() && !qPesq.IsEmpty()) {
         DM->clausulawhere = qPesq.Fields(0).AsString();
+        NomeEscolhido = qPesq.HasField(QStringLiteral("Nome")) ? qPesq.FieldByName(QStringLiteral("Nome")).AsString() : QString();
         DM->clausulaDependente =
             qPesq.HasField(QStringLiteral("codigodependente")) ? qPesq.FieldByName(QStringLiteral("codigodependente")).AsString() : QString();
     }

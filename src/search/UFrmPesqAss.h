@@ -82,6 +82,10 @@ public:
 
     // The choose step: records the current row (or a new record) in DM.
     void EscolheCadastro(bool novo);
+    // The Nome column of the row chosen last (empty for a new record or no choice): a caller
+    // that shows the person takes the name from the row itself, since the code in
+    // clausulawhere is the titular's also for a dependant.
+    QString NomeEscolhido;
 
     // Searches and the result grid.
     void PesquisaIntegrada(ModoPesquisa modo);

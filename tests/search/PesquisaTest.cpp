@@ -389,6 +389,7 @@ TEST_P(PesquisaTest, ChoosingARowHandsItsCodeToTheDataModule)
     f.EscolheCadastro(false);
     EXPECT_EQ(dm->clausulawhere, QStringLiteral("100"));
     EXPECT_EQ(dm->clausulaDependente, QStringLiteral("2"));
+    EXPECT_EQ(f.NomeEscolhido, QStringLiteral("MARIANA SILVA")); // the row's person, not the titular
     EXPECT_EQ(dm->int_guarda1, 2);
     EXPECT_EQ(dm->int_guarda2, 1);
     EXPECT_GE(dm->HoraInicio_carregamento, antes.addSecs(-1));
@@ -399,6 +400,7 @@ TEST_P(PesquisaTest, ChoosingARowHandsItsCodeToTheDataModule)
     TFrmPesqAss &g = abre();
     g.mnuNovoSocio->trigger();
     EXPECT_EQ(dm->clausulawhere, QStringLiteral("-1"));
+    EXPECT_TRUE(g.NomeEscolhido.isEmpty());
     EXPECT_EQ(dm->clausulaDependente, QStringLiteral("2"));
 }
 

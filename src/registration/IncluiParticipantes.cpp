@@ -1,0 +1,105 @@
+// The registration dialog's ways of adding a member: the member search, a random active
+// member for a test, and the face identification that the board performs meanwhile.
+
+#include "registration/UCadastraParticipantes.h"
+
+#include "common/Aleatorio.h"
+#include "common/ui/Dialogos.h"
+#include "data/ReservaConsulta.h"
+#include "data/UDM.h"
+#include "registration/InscricoesDaFila.h"
+#include "search/UFrmPesqAss.h"
+
+#include <QComboBox>
+
+int TFrmCadastraParticipantes::SorteiaEntre(int low, int high)
+{
+    return low + aleatorio::inteiro(high - low + 1);
+}
+
+void TFrmCadastraParticipantes::inclui(int cota, const QString &nome)
+{
+    quadro_.Inclui_Nome(true, cota, nome, Equipe_, ComboBox1->currentText(), -1, this);
+}
+
+// A member identified by face while the dialog is open is added by the board, on the board;
+// these two buttons only bring the OK button up to date and tell a complete team.
+void TFrmCadastraParticipantes::Button3Click()
+{
+    if (!VerificaQuantidade(true))
+        VerificaQuantidade(false);
+}
+
+void TFrmCadastraParticipantes::Button1Click()
+{
+    if (!VerificaQuantidade(true))
+        VerificaQuantidade(false);
+}
+
+void TFrmCadastraParticipantes::Button2Click()
+{
+    if (VerificaQuantidade(true))
+        return;
+    // A choice left by an earlier search must not stand for this one (the search clears it
+    // only for some operators).
+    DM->clausulawhere.clear();
+    FrmPesqAss = new TFrmPesqAss(this);
+    dialogos::executaModal(FrmPesqAss);
+    // The name comes from the chosen row: for a dependant the code is the titular's, and a
+    // lookup by code would give the titular's name.
+    const QString nome = FrmPesqAss->NomeEscolhido;
+    delete FrmPesqAss;
+    FrmPesqAss = nullptr;
+    const QString escolha = DM->clausulawhere;
+    if (!escolha.isEmpty()) {
+        bool numero = false;
+        const int cota = escolha.toInt(&numero);
+        // "-1" is the search's request for a new record, which this dialog does not make.
+        if (!numero || cota < 0)
+            dialogos::MostraMensagem(kNovoCadastroRecusado);
+        else
+            inclui(cota, nome);
+    }
+    VerificaQuantidade(false);
+}
+
+void TFrmCadastraParticipantes::Button4Click()
+{
+    if (VerificaQuantidade(true) || quadro_.LocalSelecionado() == -1)
+        return;
+    aleatorio::semeiaPeloRelogio();
+    int k = SorteiaEntre(1, 100);
+    int cota = 0;
+    QString nome;
+    bool achou = false;
+    {
+        ReservaConsulta reserva(DM->quni);
+        TFDQueryLegado &quni = *reserva;
+        quni.Close();
+        quni.setCommandtext(QStringLiteral("select count(*) from ass001 where ativo = 'T'"));
+        quni.Open();
+        const int ativos = quni.Fields(0).AsInteger();
+        quni.Close();
+        if (ativos > 0) {
+            // The skip stays within the active members: past the last one no row would come
+            // back, and an entry of member 0 without a name would be written.
+            if (k >= ativos)
+                k %= ativos;
+            quni.setCommandtext(QStringLiteral("select first 1 skip ") + QString::number(k) +
+                                QStringLiteral(" numerodacota, nomedotitular from ass001") + QStringLiteral(" where ativo = 'T'"));
+            quni.Open();
+            // Empty only when members were made inactive between the two reads.
+            achou = !quni.IsEmpty();
+            if (achou) {
+                cota = quni.Fields(0).AsInteger();
+                nome = quni.Fields(1).AsString();
+            }
+            quni.Close();
+        }
+    }
+    if (achou)
+        inclui(cota, nome);
+    else
+        dialogos::MostraMensagem(kSemCadastroAtivo);
+    VerificaQuantidade(false);
+}

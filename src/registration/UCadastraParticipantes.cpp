@@ -1,0 +1,216 @@
+// The registration dialog's window: its controls, the kind of game, the participant count
+// and leaving it.
+
+#include "registration/UCadastraParticipantes.h"
+
+#include "common/ui/Aplicacao.h"
+#include "common/ui/Dialogos.h"
+#include "common/ui/Fontes.h"
+#include "components/BitBtnPlus.h"
+#include "data/ReservaConsulta.h"
+#include "data/UDM.h"
+#include "registration/InscricoesDaFila.h"
+
+#include <QComboBox>
+#include <QGroupBox>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QVBoxLayout>
+
+TFrmCadastraParticipantes *FrmCadastraParticipantes = nullptr;
+
+const QString TFrmCadastraParticipantes::kQuantidadeAtingida = QStringLiteral("Quantidade de participantes, já foi atingida.");
+const QString TFrmCadastraParticipantes::kConfirmaExclusao =
+    QStringLiteral("Ao fechar esta tela, os participantes selecionados serão EXCLUÍDOS e não farão parte da fila. "
+                   "Confirma a exclusão?");
+const QString TFrmCadastraParticipantes::kNovoCadastroRecusado =
+    QStringLiteral("Um cadastro novo não é feito nesta tela: escolha na pesquisa um cadastro já existente.");
+const QString TFrmCadastraParticipantes::kSemCadastroAtivo =
+    QStringLiteral("Não há cadastro ativo para simular um participante.");
+
+namespace {
+
+// "Fecha" leaves with this result (neither OK nor Cancel).
+constexpr int kResultadoAbandona = 3;
+
+} // namespace
+
+TFrmCadastraParticipantes::TFrmCadastraParticipantes(InscricoesDaFila &quadro, QWidget *parent)
+    : QDialog(parent), quadro_(quadro)
+{
+    montaTela();
+    FormCreate();
+}
+
+TFrmCadastraParticipantes::~TFrmCadastraParticipantes()
+{
+    if (FrmCadastraParticipantes == this)
+        FrmCadastraParticipantes = nullptr;
+}
+
+void TFrmCadastraParticipantes::montaTela()
+{
+    setObjectName(QStringLiteral("FrmCadastraParticipantes"));
+    setWindowTitle(QStringLiteral("Cadastra Participantes"));
+    setFont(Fonte("Tahoma", 11));
+    resize(1041, 614);
+    auto *coluna = new QVBoxLayout(this);
+    coluna->setContentsMargins(0, 0, 0, 0);
+    coluna->setSpacing(0);
+
+    GroupBox2 = new QGroupBox(this);
+    GroupBox2->setObjectName(QStringLiteral("GroupBox2"));
+    GroupBox2->setFixedHeight(105);
+    GroupBox2->setFont(Fonte("Tahoma", 21));
+    auto *caixaTipo = new QVBoxLayout(GroupBox2);
+    caixaTipo->setContentsMargins(2, 2, 2, 2);
+    ScrollBox1 = new QScrollArea(GroupBox2);
+    ScrollBox1->setObjectName(QStringLiteral("ScrollBox1"));
+    ScrollBox1->setWidgetResizable(true);
+    auto *conteudoTipo = new QWidget();
+    ScrollBox1->setWidget(conteudoTipo);
+    caixaTipo->addWidget(ScrollBox1);
+    ComboBox1 = new QComboBox(conteudoTipo);
+    ComboBox1->setObjectName(QStringLiteral("ComboBox1"));
+    ComboBox1->addItems({QStringLiteral("DUPLA"), QStringLiteral("Individual"), QStringLiteral("Sozinho")});
+    ComboBox1->setCurrentIndex(-1);
+    ComboBox1->setGeometry(24, 32, 553, 33);
+    connect(ComboBox1, &QComboBox::currentIndexChanged, this, &TFrmCadastraParticipantes::ComboBox1Change);
+    coluna->addWidget(GroupBox2);
+
+    // The client area keeps its place while gb1 is hidden, so the kind stays at the top.
+    auto *cliente = new QWidget(this);
+    auto *areaCliente = new QVBoxLayout(cliente);
+    areaCliente->setContentsMargins(0, 0, 0, 0);
+    gb1 = new QGroupBox(cliente);
+    gb1->setObjectName(QStringLiteral("gb1"));
+    areaCliente->addWidget(gb1);
+    auto *caixaCartoes = new QVBoxLayout(gb1);
+    caixaCartoes->setContentsMargins(0, 0, 0, 0);
+    caixaCartoes->addStretch(1);
+    const struct {
+        QPushButton *&botao;
+        const char *nome;
+        QString texto;
+        int esquerda;
+        void (TFrmCadastraParticipantes::*acao)();
+    } botoes[] = {
+        {Button3, "Button3", QStringLiteral("Novo Participante por ID Facial"), 11, &TFrmCadastraParticipantes::Button3Click},
+        {Button2, "Button2", QStringLiteral("Novo Participante por Pesquisa"), 207, &TFrmCadastraParticipantes::Button2Click},
+        {Button1, "Button1", QStringLiteral("Busca Participante SOLO na fila"), 403, &TFrmCadastraParticipantes::Button1Click},
+        {Button4, "Button4", QStringLiteral("Simula Participante aleatório"), 599, &TFrmCadastraParticipantes::Button4Click},
+    };
+    for (const auto &b : botoes) {
+        b.botao = new QPushButton(b.texto, gb1);
+        b.botao->setObjectName(QLatin1String(b.nome));
+        b.botao->setGeometry(b.esquerda, 11, 190, 33);
+        b.botao->setAutoDefault(false);
+        connect(b.botao, &QPushButton::clicked, this, b.acao);
+    }
+    // The cards go into "sb", where the board's card code looks for them.
+    sb = new QScrollArea(gb1);
+    sb->setObjectName(QStringLiteral("sb"));
+    sb->setFixedHeight(389);
+    sb->setWidgetResizable(false);
+    sb->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    auto *cartoes = new QWidget();
+    cartoes->setObjectName(QStringLiteral("sb_conteudo"));
+    sb->setWidget(cartoes);
+    caixaCartoes->addWidget(sb);
+    gb1->hide();
+    coluna->addWidget(cliente, 1);
+
+    ScrollBox2 = new QScrollArea(this);
+    ScrollBox2->setObjectName(QStringLiteral("ScrollBox2"));
+    ScrollBox2->setFixedHeight(54);
+    ScrollBox2->setWidgetResizable(true);
+    auto *rodape = new QWidget();
+    ScrollBox2->setWidget(rodape);
+    BitBtnPlus1 = new TBitBtnPlus(rodape);
+    BitBtnPlus1->setObjectName(QStringLiteral("BitBtnPlus1"));
+    BitBtnPlus1->SetKind(bkOK);
+    BitBtnPlus1->setGeometry(664, 11, 177, 33);
+    BitBtnPlus1->setEnabled(false);
+    BitBtnPlus2 = new TBitBtnPlus(rodape);
+    BitBtnPlus2->setObjectName(QStringLiteral("BitBtnPlus2"));
+    BitBtnPlus2->setText(QStringLiteral("Fecha"));
+    BitBtnPlus2->SetModalResult(kResultadoAbandona);
+    BitBtnPlus2->setGeometry(847, 11, 177, 33);
+    coluna->addWidget(ScrollBox2);
+}
+
+void TFrmCadastraParticipantes::FormCreate()
+{
+    // Every opening takes its own team identifier, used or not.
+    ReservaConsulta reserva(DM->quni);
+    TFDQueryLegado &quni = *reserva;
+    quni.Close();
+    quni.setCommandtext(QStringLiteral("select gen_id(gen_cadastrados, 1) from padrao"));
+    quni.Open();
+    Equipe_ = quni.Fields(0).AsString();
+    quni.Close();
+}
+
+void TFrmCadastraParticipantes::ComboBox1Change()
+{
+    if (ComboBox1->currentIndex() < 0)
+        return;
+    gb1->show();
+    // The kind cannot change once members may have been added for it.
+    ComboBox1->setEnabled(false);
+}
+
+int TFrmCadastraParticipantes::QuantidadeParticipantes() const
+{
+    switch (ComboBox1->currentIndex()) {
+    case 0:
+        return 4;
+    case 1:
+        return 2;
+    case 2:
+        return 1;
+    default:
+        return 0;
+    }
+}
+
+bool TFrmCadastraParticipantes::VerificaQuantidade(bool mostra)
+{
+    // Equality: members identified by face meanwhile can push the count past the kind's
+    // number, and such a team is not complete either.
+    const bool completa = QuantidadeParticipantes() == quadro_.QuantidadeCartoes();
+    BitBtnPlus1->setEnabled(completa);
+    if (mostra && completa)
+        dialogos::MostraMensagem(kQuantidadeAtingida);
+    return completa;
+}
+
+void TFrmCadastraParticipantes::done(int resultado)
+{
+    if (!FormCloseQuery(resultado))
+        return;
+    QDialog::done(resultado);
+}
+
+bool TFrmCadastraParticipantes::FormCloseQuery(int resultado)
+{
+    if (resultado == QDialog::Accepted || quadro_.QuantidadeCartoes() <= 0)
+        return true;
+    if (!dialogos::Confirma(kConfirmaExclusao))
+        return false;
+    // This dialog's own cards (members identified by face went to the board, not here).
+    QList<QWidget *> cartoes;
+    for (QWidget *w : sb->widget()->findChildren<QWidget *>(Qt::FindDirectChildrenOnly))
+        if (w->objectName().contains(QLatin1String("painel_familia_")))
+            cartoes.prepend(w);
+    if (cartoes.isEmpty())
+        return true;
+    QList<int> codigos;
+    for (QWidget *cartao : cartoes)
+        codigos << cartao->property("Tag").toInt();
+    // All of them in one write, or none: a half-removed team would stay in the queue.
+    if (!quadro_.RemoveNomes(codigos))
+        return aplicacao::terminoSolicitado();
+    qDeleteAll(cartoes);
+    return true;
+}
