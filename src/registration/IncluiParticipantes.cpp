@@ -19,26 +19,39 @@ int TFrmCadastraParticipantes::SorteiaEntre(int low, int high)
 
 void TFrmCadastraParticipantes::inclui(int cota, const QString &nome)
 {
-    quadro_.Inclui_Nome(true, cota, nome, Equipe_, ComboBox1->currentText(), -1, this);
+    // The entry is written before its card is made, and fetching the photo lets queued
+    // clicks run: until the card is there, no other add and no closing.
+    incluindo_ = true;
+    try {
+        quadro_.Inclui_Nome(true, cota, nome, Equipe_, ComboBox1->currentText(), -1, this);
+    } catch (...) {
+        incluindo_ = false;
+        throw;
+    }
+    incluindo_ = false;
 }
 
 // A member identified by face while the dialog is open is added by the board, on the board;
 // these two buttons only bring the OK button up to date and tell a complete team.
 void TFrmCadastraParticipantes::Button3Click()
 {
+    if (incluindo_)
+        return;
     if (!VerificaQuantidade(true))
         VerificaQuantidade(false);
 }
 
 void TFrmCadastraParticipantes::Button1Click()
 {
+    if (incluindo_)
+        return;
     if (!VerificaQuantidade(true))
         VerificaQuantidade(false);
 }
 
 void TFrmCadastraParticipantes::Button2Click()
 {
-    if (VerificaQuantidade(true))
+    if (incluindo_ || VerificaQuantidade(true))
         return;
     // A choice left by an earlier search must not stand for this one (the search clears it
     // only for some operators).
@@ -54,10 +67,11 @@ void TFrmCadastraParticipantes::Button2Click()
     if (!escolha.isEmpty()) {
         bool numero = false;
         const int cota = escolha.toInt(&numero);
-        // "-1" is the search's request for a new record, which this dialog does not make.
-        if (!numero || cota < 0)
+        // "-1" is the search's request for a new record, which this dialog does not make. A
+        // text that is no number is not a choice (the data module's error mark, say).
+        if (numero && cota < 0)
             dialogos::MostraMensagem(kNovoCadastroRecusado);
-        else
+        else if (numero)
             inclui(cota, nome);
     }
     VerificaQuantidade(false);
@@ -65,7 +79,7 @@ void TFrmCadastraParticipantes::Button2Click()
 
 void TFrmCadastraParticipantes::Button4Click()
 {
-    if (VerificaQuantidade(true) || quadro_.LocalSelecionado() == -1)
+    if (incluindo_ || VerificaQuantidade(true) || quadro_.LocalSelecionado() == -1)
         return;
     aleatorio::semeiaPeloRelogio();
     int k = SorteiaEntre(1, 100);

@@ -194,7 +194,14 @@ void TFrmCadastraParticipantes::done(int resultado)
 
 bool TFrmCadastraParticipantes::FormCloseQuery(int resultado)
 {
-    if (resultado == QDialog::Accepted || quadro_.QuantidadeCartoes() <= 0)
+    // A member being added has its entry written and not yet its card: closing now would
+    // leave that entry behind.
+    if (incluindo_ && !aplicacao::terminoSolicitado())
+        return false;
+    // A team that grew past its kind meanwhile (faces identified) is not accepted.
+    if (resultado == QDialog::Accepted)
+        return VerificaQuantidade(false);
+    if (quadro_.QuantidadeCartoes() <= 0)
         return true;
     if (!dialogos::Confirma(kConfirmaExclusao))
         return false;

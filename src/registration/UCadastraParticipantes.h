@@ -66,6 +66,7 @@ public slots:
     void done(int resultado) override;
 
 private:
+    bool incluindo_ = false; // a member's entry is being written and its card made
     void montaTela();
     void FormCreate();
     // Writes the member through the board with this dialog's team and kind.

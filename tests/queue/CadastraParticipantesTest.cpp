@@ -20,6 +20,7 @@
 #include <QScrollArea>
 #include <QTableView>
 #include <QTest>
+#include <QTimer>
 
 #include <gtest/gtest.h>
 
@@ -329,6 +330,11 @@ TEST(CadastraParticipantes, MembersIdentifiedByFaceMeanwhileCountAndCanPushTheTe
 
     // A fifth: the count is past the kind, OK goes off again and no button calls it complete.
     identifica(1011);
+    // OK, still on from the last look, does not accept a team past its kind.
+    ASSERT_TRUE(d.BitBtnPlus1->isEnabled());
+    d.BitBtnPlus1->click();
+    EXPECT_TRUE(d.isVisible());
+    EXPECT_FALSE(d.BitBtnPlus1->isEnabled());
     c.esqueceDialogos();
     d.Button1->click();
     EXPECT_FALSE(d.BitBtnPlus1->isEnabled());
@@ -341,6 +347,26 @@ TEST(CadastraParticipantes, MembersIdentifiedByFaceMeanwhileCountAndCanPushTheTe
     EXPECT_EQ(d.result(), 3);
     EXPECT_EQ(c.fila(), QStringList({QStringLiteral("1010 SÓCIO 1010 acertar facial acertar facial"),
                                      QStringLiteral("1011 SÓCIO 1011 acertar facial acertar facial")}));
+}
+
+TEST(CadastraParticipantes, ClicksQueuedWhileAMemberIsAddedWaitForItsCard)
+{
+    Cadastro c;
+    TFrmCadastraParticipantes &d = c.abre(QStringLiteral("Individual"));
+    c.t.m.dialogos.responde(dialogos::Botao::Sim);
+    // Run while the member's photo is fetched: the entry is written, its card not yet made.
+    bool rodou = false;
+    QTimer::singleShot(0, &d, [&]() {
+        rodou = true;
+        d.Button4->click();
+        d.BitBtnPlus2->click();
+    });
+    c.aoAcaso(0);
+    ASSERT_TRUE(rodou);
+    EXPECT_TRUE(d.isVisible());
+    EXPECT_TRUE(c.textos().isEmpty());
+    EXPECT_EQ(c.fila().size(), 1);
+    EXPECT_EQ(c.cartoesDoDialogo().size(), 1);
 }
 
 TEST(CadastraParticipantes, LeavingWithoutOKAsksAndThenDeletesTheDialogsEntries)
