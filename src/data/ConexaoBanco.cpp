@@ -1,5 +1,6 @@
 #include "data/ConexaoBanco.h"
 
+#include "data/ExecucaoComPainel.h"
 #include "data/VigiaResposta.h"
 
 #include "fb/Error.h"
@@ -9,10 +10,18 @@ void ConexaoBanco::DefineBiblioteca(std::shared_ptr<fb::ClientLibrary> bibliotec
     if (conexao_ && conexao_->library() == biblioteca)
         return;
     conexao_ = std::make_unique<fb::Connection>(std::move(biblioteca));
-    conexao_->setLostHandler([this](fb::Connection &, const fb::Error &erro) { return recuperaInstrucao(erro); });
+    // A statement on a server runs on a worker thread (ExecucaoComPainel); what these
+    // callbacks touch belongs to the GUI thread.
+    conexao_->setLostHandler([this](fb::Connection &, const fb::Error &erro) {
+        bool repete = false;
+        execucaoComPainel::naThreadPrincipal([&] { repete = recuperaInstrucao(erro); });
+        return repete;
+    });
     conexao_->setAfterAttach([this] {
-        if (AfterConnect)
-            AfterConnect(*this);
+        execucaoComPainel::naThreadPrincipal([this] {
+            if (AfterConnect)
+                AfterConnect(*this);
+        });
     });
 }
 

@@ -1,5 +1,6 @@
 #include "data/UDMLegadoD7.h"
 
+#include "data/ExecucaoComPainel.h"
 #include "data/VigiaResposta.h"
 
 #include <optional>
@@ -128,31 +129,40 @@ void TFDQueryLegado::runOnce(bool keepRows)
     const QString text = commandtext();
     if (text.trimmed().isEmpty())
         throw fb::Error(QStringLiteral("The query has no statement text"));
-    // A connection closed by a recovery that gave up opens again on its next use.
-    if (connection_)
-        connection_->ensureAttached();
-    fb::Statement &statement = preparada(text);
-    // A named parameter that occurs several times takes the value of its first TParam.
-    for (int i = 0; i < ParamCount(); ++i) {
-        const TParam &p = params_[static_cast<size_t>(i)];
-        const fb::Value value = p.Name().isEmpty() ? p.Value() : ParamByName(p.Name()).Value();
-        statement.setParameter(i, value);
-    }
+    fb::Statement *statement = nullptr;
     fb::ResultSet result;
-    if (percorre_) {
-        result_.columns = statement.columns();
-        statement.setRowSink([this](std::vector<fb::Value> &&linha) { recebeLinha(std::move(linha)); });
-        try {
-            result = statement.execute();
-        } catch (...) {
-            statement.setRowSink({});
-            throw;
+    const auto noServidor = [&] {
+        // A connection closed by a recovery that gave up opens again on its next use.
+        if (connection_)
+            connection_->ensureAttached();
+        statement = &preparada(text);
+        // A named parameter that occurs several times takes the value of its first TParam.
+        for (int i = 0; i < ParamCount(); ++i) {
+            const TParam &p = params_[static_cast<size_t>(i)];
+            const fb::Value value = p.Name().isEmpty() ? p.Value() : ParamByName(p.Name()).Value();
+            statement->setParameter(i, value);
         }
-        statement.setRowSink({});
-    } else {
-        result = statement.execute();
-    }
-    rowsAffected_ = statement.rowsAffected();
+        if (percorre_) {
+            result_.columns = statement->columns();
+            statement->setRowSink([this](std::vector<fb::Value> &&linha) { recebeLinha(std::move(linha)); });
+            try {
+                result = statement->execute();
+            } catch (...) {
+                statement->setRowSink({});
+                throw;
+            }
+            statement->setRowSink({});
+        } else {
+            result = statement->execute();
+        }
+    };
+    // On a server the wait keeps the window painted; rows walked with Percorre go to the
+    // caller's code, which runs where the caller does.
+    if (connection_ && connection_->isRemote() && !percorre_)
+        execucaoComPainel::executa(noServidor);
+    else
+        noServidor();
+    rowsAffected_ = statement->rowsAffected();
     if (keepRows) {
         result_ = std::move(result);
         active_ = true;

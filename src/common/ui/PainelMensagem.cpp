@@ -91,7 +91,7 @@ void PainelMensagemV8::mouseMoveEvent(QMouseEvent *event)
         move(mapToParent(event->position().toPoint() - arrasto_));
 }
 
-void MostraPainelMensagem(QWidget *form, const QString &texto, QLabel *painel)
+void MostraPainelMensagem(QWidget *form, const QString &texto, QLabel *painel, bool processaMensagens)
 {
     if (!form)
         return;
@@ -115,7 +115,8 @@ void MostraPainelMensagem(QWidget *form, const QString &texto, QLabel *painel)
         mostraNaFrente(novo, form);
     }
     form->repaint();
-    QCoreApplication::processEvents();
+    if (processaMensagens)
+        QCoreApplication::processEvents();
 }
 
 void AtualizaPainelMensagem(QWidget *form, const QString &texto, QLabel *controle)

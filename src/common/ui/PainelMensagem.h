@@ -25,8 +25,10 @@ private:
 inline constexpr int LarguraPainelMensagem = 569;
 inline constexpr int AlturaPainelMensagem = 97;
 
-// Shows `texto` in the form's panel (created on first use), or in the caller's own panel.
-void MostraPainelMensagem(QWidget *form, const QString &texto, QLabel *painel = nullptr);
+// Shows `texto` in the form's panel (created on first use), or in the caller's own panel,
+// and lets pending messages run (unless `processaMensagens` is false: for a caller that
+// serves the event loop itself and must keep timers out).
+void MostraPainelMensagem(QWidget *form, const QString &texto, QLabel *painel = nullptr, bool processaMensagens = true);
 // Replaces the text of `controle`, or of the form's panel, and repaints it.
 void AtualizaPainelMensagem(QWidget *form, const QString &texto, QLabel *controle = nullptr);
 // Restores the cursor; hides `controle`, or hides and destroys the form's panel.
