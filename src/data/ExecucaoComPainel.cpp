@@ -1,6 +1,8 @@
 #include "data/ExecucaoComPainel.h"
 
 #include "common/ui/PainelMensagem.h"
+#include "data/VigiaResposta.h"
+#include "fb/Connection.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -128,6 +130,16 @@ void executa(const std::function<void()> &trabalho)
     emExecucao = false;
     if (std::exception_ptr erro = t.erro())
         std::rethrow_exception(erro);
+}
+
+void vigiada(fb::Connection &conexao, const std::function<void()> &trabalho)
+{
+    if (!conexao.isRemote()) {
+        trabalho();
+        return;
+    }
+    VigiaResposta vigia(conexao, VigiaResposta::limitePadrao);
+    executa(trabalho);
 }
 
 bool emAndamento()

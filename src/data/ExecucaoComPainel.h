@@ -7,6 +7,10 @@
 
 #include <functional>
 
+namespace fb {
+class Connection;
+}
+
 namespace execucaoComPainel {
 
 inline constexpr int kAtrasoPainelMs = 1000;
@@ -15,6 +19,11 @@ inline constexpr int kFatiaMs = 20;
 // Runs `trabalho` that way and rethrows what it throws. It runs in place off the GUI thread,
 // without a widget application, or inside another such run.
 void executa(const std::function<void()> &trabalho);
+
+// A call to the server outside a statement (starting or committing a transaction): on a
+// server connection it runs as above, bounded by the answer watchdog (VigiaResposta);
+// in place otherwise.
+void vigiada(fb::Connection &conexao, const std::function<void()> &trabalho);
 
 // Whether the GUI thread is waiting for such a statement (the events it lets through run in
 // the middle of an operation: work they would start waits for the next turn of the loop).

@@ -3,6 +3,8 @@
 
 #include "data/UDM.h"
 
+#include "data/ExecucaoComPainel.h"
+
 #include "common/Aleatorio.h"
 #include "common/ui/Aplicacao.h"
 #include "common/ui/Dialogos.h"
@@ -114,12 +116,12 @@ int TDM::IniciaTransacao(int Novo_Nivel_Log)
     FDTransaction1->setAccess(fb::Transaction::Access::ReadWrite);
     try {
         try {
-            FDTransaction1->start();
+            execucaoComPainel::vigiada(SQLConnection1.Conexao(), [this] { FDTransaction1->start(); });
         } catch (const fb::Error &erro) {
             // The start of a transaction loses nothing when repeated on a new connection.
             if (!erro.isConnectionLost() || !SQLConnection1.Conexao().recover(erro))
                 throw;
-            FDTransaction1->start();
+            execucaoComPainel::vigiada(SQLConnection1.Conexao(), [this] { FDTransaction1->start(); });
         }
     } catch (const fb::Error &erro) {
         if (!erro.isConnectionLost())
@@ -224,7 +226,7 @@ bool TDM::ExecutaSqlCommit(bool xSQL, bool XCommit, const QString &Formulario, i
     if (XCommit) {
         if (resultado) {
             try {
-                escrita.commit();
+                execucaoComPainel::vigiada(SQLConnection1.Conexao(), [&] { escrita.commit(); });
             } catch (const std::exception &erro) {
                 escrita.abandon();
                 MensagemSistema(2, QStringLiteral("Erro ao executar COMMIT\r") + textoDoErro(erro));
