@@ -3,6 +3,9 @@
 # face engine when this tree builds one. Included last, once every target exists.
 include(GNUInstallDirs)
 
+# cpack installs what is built; scripts/pacote.sh builds the tree first.
+set(CMAKE_SKIP_INSTALL_ALL_DEPENDENCY ON)
+
 install(TARGETS FilaEventos filaeventos-demo RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
 if(TARGET commands)
   install(TARGETS commands RUNTIME DESTINATION ${CMAKE_INSTALL_LIBEXECDIR}/filaeventos)

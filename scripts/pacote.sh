@@ -5,7 +5,7 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 
 cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
-cmake --build build -j"$(nproc)" --target FilaEventos filaeventos-demo
+cmake --build build -j"$(nproc)"
 rm -f build/filaeventos_*.deb
 (cd build && cpack -G DEB)
 PACOTE=$(ls build/filaeventos_*.deb)
