@@ -41,4 +41,32 @@ DEMO="$RAIZ/demo"
 "$RAIZ/usr/bin/filaeventos-demo" --output "$DEMO" --ini "$DEMO/tembro.ini" --members 40 --photos 10 --replace
 [ -s "$DEMO/club.fdb" ] && [ -s "$DEMO/imagens.fdb" ] || falha "the demo builder made no databases"
 grep -q "$DEMO/club.fdb" "$DEMO/tembro.ini" || falha "the demo settings do not point at the demo database"
+
+# An installed program run by an ordinary user: /usr/bin is not writable, so the settings go to
+# the user's configuration folder. Checked when this script runs as root (as CI does).
+if [ "$(id -u)" -eq 0 ] && id nobody >/dev/null 2>&1 && command -v runuser >/dev/null; then
+  CASA="$RAIZ/casa"
+  mkdir -p "$CASA"
+  chmod 755 "$RAIZ"
+  chown nobody "$CASA"
+  como_usuario() {
+    (cd "$CASA" && runuser -u nobody -- env -i HOME="$CASA" PATH=/usr/bin:/bin QT_QPA_PLATFORM=offscreen \
+      FIREBIRD_LOCK="$CASA/fblock" FILAEVENTOS_SUPORTESERVIDOR= FILAEVENTOS_SUPORTEUSUARIO=SYSDBA \
+      FILAEVENTOS_SUPORTEBASEPROGRAMAS="$CASA/demo/suporte.fdb" "$@")
+  }
+  INI="$CASA/.config/filaeventos/tembro.ini"
+  como_usuario "$RAIZ/usr/bin/FilaEventos" --help | grep -qx "Configurações: $INI" || falha "user settings path"
+  como_usuario "$RAIZ/usr/bin/filaeventos-demo" --members 20 --photos 5
+  [ -s "$INI" ] || falha "the demo builder wrote no settings into the user's folder"
+  # The board starts on the demo and is still up when stopped; its start-up registered this
+  # computer and stored its configuration defaults in the demo club database.
+  set +e
+  como_usuario timeout 15 "$RAIZ/usr/bin/FilaEventos"
+  rc=$?
+  set -e
+  [ "$rc" -eq 124 ] || falha "the installed board ended by itself (exit $rc)"
+  LINHAS=$(printf "select count(*) from CONFIGURACAO_CPU where grupo = 'FilaEventos';\n" |
+    FIREBIRD_LOCK="$CASA/fblock" isql-fb -q -u SYSDBA "$CASA/demo/club.fdb" | tr -dc '0-9')
+  [ "${LINHAS:-0}" -gt 0 ] || falha "the installed board did not load its configuration"
+fi
 echo "Package checked: $PACOTE"
