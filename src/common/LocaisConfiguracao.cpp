@@ -4,6 +4,7 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QStringList>
 
 namespace locaisConfiguracao {
 
@@ -36,6 +37,13 @@ bool portatil()
     if (somenteLeituraSimulado())
         return false;
     const QFileInfo pasta(programa::pasta());
+    // The system's program folders are writable by root, yet an installed program run as root
+    // keeps its settings where it does for anyone else.
+    static const QStringList pastasDoSistema = {QStringLiteral("/usr/bin"), QStringLiteral("/usr/local/bin"),
+                                                QStringLiteral("/bin"), QStringLiteral("/usr/sbin")};
+    const QString canonica = pasta.canonicalFilePath();
+    if (pastasDoSistema.contains(canonica) || pastasDoSistema.contains(semBarraFinal(pasta.absoluteFilePath())))
+        return false;
     return pasta.isDir() && pasta.isWritable();
 }
 

@@ -9,7 +9,8 @@
 
 namespace locaisConfiguracao {
 
-// True when the executable's folder is writable: settings stay beside the executable.
+// True when the executable's folder is writable and is not one of the system's program
+// folders (/usr/bin, /usr/local/bin, ...): settings stay beside the executable.
 bool portatil();
 
 // Folder of "tembro.ini", without a trailing separator. The user's folder is created when

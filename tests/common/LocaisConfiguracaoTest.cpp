@@ -140,6 +140,17 @@ TEST_F(LocaisConfiguracaoTest, HelpShowsThisInstallsSettingsWithoutCreatingThem)
     EXPECT_FALSE(QFileInfo::exists(usuario.file(QStringLiteral("filaeventos"))));
 }
 
+TEST_F(LocaisConfiguracaoTest, AProgramInASystemFolderIsNeverPortableEvenWhenWritable)
+{
+    for (const QString &pasta : {QStringLiteral("/usr/bin"), QStringLiteral("/usr/local/bin/")}) {
+        programa::simula(pasta, QStringLiteral("FilaEventos"));
+        EXPECT_FALSE(locaisConfiguracao::portatil()) << pasta.toStdString();
+        EXPECT_EQ(locaisConfiguracao::pastaIni(), usuario.file(QStringLiteral("filaeventos"))) << pasta.toStdString();
+    }
+    programa::simula(programa.pasta.path(), QStringLiteral("FilaEventos"));
+    EXPECT_TRUE(locaisConfiguracao::portatil());
+}
+
 TEST_F(LocaisConfiguracaoTest, TheRealSystemFolderIsEtc)
 {
     EXPECT_EQ(locaisConfiguracao::pastaSistema(), QStringLiteral("/etc/filaeventos"));
