@@ -1,9 +1,11 @@
 // filaeventos-demo: builds the demo club databases and the settings file that opens them.
 
 #include "db/demo/DemoBuilder.h"
+#include "common/LocaisConfiguracao.h"
 #include "fb/Error.h"
 
 #include <QCommandLineParser>
+#include <QDir>
 #include <QGuiApplication>
 #include <cstdio>
 
@@ -12,11 +14,15 @@ int main(int argc, char **argv)
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QGuiApplication app(argc, argv);
+    QGuiApplication::setApplicationVersion(QStringLiteral(FILAEVENTOS_VERSAO));
     QCommandLineParser parser;
     parser.setApplicationDescription(QStringLiteral("Builds the demo club databases."));
     parser.addHelpOption();
+    parser.addVersionOption();
+    // By default the settings go where the board installed beside this tool reads them.
+    const QString iniPadrao = QDir(locaisConfiguracao::pastaIni()).filePath(QStringLiteral("tembro.ini"));
     parser.addOption({QStringLiteral("output"), QStringLiteral("Folder of the database files."), QStringLiteral("folder"), QStringLiteral("demo")});
-    parser.addOption({QStringLiteral("ini"), QStringLiteral("Settings file to write."), QStringLiteral("file"), QStringLiteral("tembro.ini")});
+    parser.addOption({QStringLiteral("ini"), QStringLiteral("Settings file to write."), QStringLiteral("file"), iniPadrao});
     parser.addOption({QStringLiteral("members"), QStringLiteral("Number of members."), QStringLiteral("count"), QStringLiteral("300")});
     parser.addOption({QStringLiteral("photos"), QStringLiteral("Members with a photo (default: all)."), QStringLiteral("count"), QStringLiteral("-1")});
     parser.addOption({QStringLiteral("replace"), QStringLiteral("Replace existing databases.")});

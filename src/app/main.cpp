@@ -10,10 +10,23 @@
 #include "queue/UFilaEventos.h"
 #include "search/UFormBase.h"
 
+#include "common/LinhaComando.h"
+
 #include <QApplication>
+#include <cstdio>
 
 int main(int argc, char **argv)
 {
+    // Version and help answer before the application object exists, so they need no display.
+    QStringList linha;
+    for (int i = 0; i < argc; ++i)
+        linha << QString::fromLocal8Bit(argv[i]);
+    const QString informativo = linhaComando::respostaInformativa(linha, QStringLiteral(FILAEVENTOS_VERSAO));
+    if (!informativo.isEmpty()) {
+        std::fputs(informativo.toLocal8Bit().constData(), stdout);
+        return 0;
+    }
+
     AplicacaoFila app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("FilaEventos"));
     QApplication::setApplicationDisplayName(QStringLiteral("FilaEventos"));

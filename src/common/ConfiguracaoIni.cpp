@@ -1,6 +1,7 @@
 #include "common/ConfiguracaoIni.h"
 
 #include "common/ArquivoIni.h"
+#include "common/LocaisConfiguracao.h"
 #include "common/Programa.h"
 
 #include <QDir>
@@ -25,7 +26,7 @@ ArquivoIni arquivoDeGravacao()
 
 QString ArquivoIniDoPrograma()
 {
-    return QDir(programa::pasta()).filePath(kArquivo);
+    return QDir(locaisConfiguracao::pastaIni()).filePath(kArquivo);
 }
 
 QStringList SecoesDeLeitura(const QString &secao)

@@ -1,15 +1,16 @@
 #pragma once
-// The settings file "tembro.ini" beside the executable: one key at a time, with the
-// fallbacks every caller relies on.
+// The settings file "tembro.ini" (beside the executable in a portable install, else in the
+// user's configuration folder: LocaisConfiguracao.h): one key at a time, with the fallbacks
+// every caller relies on.
 
 #include <QString>
 #include <QStringList>
 
 // Folder, with trailing separator, in which GravaIni and ApagaChaveIni open "tembro.ini".
-// Empty until the data module sets it to the executable's folder at start-up.
+// Empty until the data module sets it to the settings folder at start-up.
 extern QString PastaIni;
 
-// The settings file LeIni reads: "tembro.ini" in the executable's folder.
+// The settings file LeIni reads: "tembro.ini" in the settings folder, found on every call.
 QString ArquivoIniDoPrograma();
 // The sections LeIni searches for `secao` (empty or blank: the program's own), in order.
 QStringList SecoesDeLeitura(const QString &secao);

@@ -1,9 +1,8 @@
 #include "common/Implantacao.h"
 
 #include "common/ArquivoIni.h"
-#include "common/Programa.h"
+#include "common/LocaisConfiguracao.h"
 
-#include <QDir>
 #include <QHash>
 #include <mutex>
 
@@ -35,7 +34,7 @@ QByteArray nomeAmbiente(const QString &chave)
 
 QString arquivo()
 {
-    return QDir(programa::pasta()).filePath(QStringLiteral("implantacao.ini"));
+    return locaisConfiguracao::arquivoImplantacao();
 }
 
 QString valor(const char *chave)

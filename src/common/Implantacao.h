@@ -1,7 +1,7 @@
 #pragma once
 // Deployment settings: credentials, hosts, addresses and keys that differ per installation
-// and never appear in the code. They come from the file "implantacao.ini" beside the
-// executable (section "implantacao"), read once; an environment variable FILAEVENTOS_ +
+// and never appear in the code. They come from the file "implantacao.ini" (section
+// "implantacao"; beside the executable, else in /etc/filaeventos), read once; an environment variable FILAEVENTOS_ +
 // the key in upper case with every other character than letters and digits as "_" takes
 // precedence (for instance FILAEVENTOS_CHAVEEMBARALHAMENTO). Values are never logged.
 

@@ -1,5 +1,10 @@
 #include "common/LinhaComando.h"
 
+#include "common/LocaisConfiguracao.h"
+#include "common/Programa.h"
+
+#include <QDir>
+
 namespace linhaComando {
 
 QString primeiroArgumento(const QStringList &argumentos)
@@ -15,6 +20,30 @@ bool ativaDebug(const QStringList &argumentos)
 bool inicializaFacial(const QStringList &argumentos)
 {
     return primeiroArgumento(argumentos) == QLatin1String("INICIALIZA_FACIAL");
+}
+
+QString respostaInformativa(const QStringList &argumentos, const QString &versao)
+{
+    const QString primeiro = primeiroArgumento(argumentos);
+    const QString nome = programa::nome();
+    if (primeiro == QLatin1String("--version"))
+        return nome + QLatin1Char(' ') + versao + QLatin1Char('\n');
+    if (primeiro != QLatin1String("--help"))
+        return QString();
+    // The settings folder is shown without creating it: asking for help writes nothing.
+    const QString pastaIni = locaisConfiguracao::portatil() ? programa::pasta() : locaisConfiguracao::pastaUsuario();
+    return QStringLiteral("Uso: %1 [DEBUG | INICIALIZA_FACIAL | --version | --help]\n"
+                          "\n"
+                          "Quadro da fila de espera das quadras do clube.\n"
+                          "\n"
+                          "  DEBUG              liga o modo de depuração (logdebug.log e debugsql.sql)\n"
+                          "  INICIALIZA_FACIAL  envia de novo todo o cadastro facial ao reconhecimento\n"
+                          "  --version          mostra a versão e termina\n"
+                          "  --help             mostra esta ajuda e termina\n"
+                          "\n"
+                          "Configurações: %2\n"
+                          "Configurações de implantação: %3\n")
+        .arg(nome, QDir(pastaIni).filePath(QStringLiteral("tembro.ini")), locaisConfiguracao::arquivoImplantacao());
 }
 
 } // namespace linhaComando

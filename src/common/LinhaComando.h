@@ -12,4 +12,8 @@ bool ativaDebug(const QStringList &argumentos);
 // Full face re-sync: the first argument is exactly "INICIALIZA_FACIAL".
 bool inicializaFacial(const QStringList &argumentos);
 
+// "--version" or "--help" as the first argument: the text to print before the program ends
+// without opening any window; an empty text for every other command line.
+QString respostaInformativa(const QStringList &argumentos, const QString &versao);
+
 } // namespace linhaComando

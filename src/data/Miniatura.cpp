@@ -5,7 +5,7 @@
 #include "common/ui/Dialogos.h"
 #include "common/JpegCodec.h"
 #include "common/Miniaturas.h"
-#include "common/Programa.h"
+#include "common/LocaisConfiguracao.h"
 #include "data/FotoArmazenada.h"
 
 #include <QCoreApplication>
@@ -14,11 +14,12 @@
 
 namespace {
 
-// The first free "temp_thumb_NNNN.jpg" of the program's folder (an existing file that can
-// be deleted counts as free).
+// The first free "temp_thumb_NNNN.jpg" of the program's writable folder (beside the
+// executable, or the user's folder of an installed program; an existing file that can be
+// deleted counts as free).
 QString arquivoDeTrabalho()
 {
-    const QDir pasta(programa::pasta());
+    const QDir pasta(locaisConfiguracao::pastaIni());
     QString nome;
     for (int contador = 1; contador <= 1000; ++contador) {
         nome = pasta.filePath(QStringLiteral("temp_thumb_%1.jpg").arg(contador, 4, 10, QLatin1Char('0')));

@@ -8,6 +8,7 @@
 #include "common/ui/Dialogos.h"
 #include "common/Implantacao.h"
 #include "common/LinhaComando.h"
+#include "common/LocaisConfiguracao.h"
 #include "common/LiteraisSql.h"
 #include "common/LogDebug.h"
 #include "common/ui/PainelMensagem.h"
@@ -273,7 +274,7 @@ void TDM::DataModuleCreate(const QStringList &argumentos)
     IdentificacaoEstacaoTrabalho = IdentificacaoComputador(QStringLiteral("C"));
     Tentativas_reconexao = 10;
     Conta_tentativas = 0;
-    PastaIni = programa::pasta() + QLatin1Char('/');
+    PastaIni = locaisConfiguracao::pastaIni() + QLatin1Char('/');
     // Seen before the start-up writes its first defaults into the file (which would make
     // a missing or empty file look like one without the database key).
     problemaEstruturaIni_ = ProblemaDeEstruturaIni(ArquivoIniDoPrograma(), SecoesDeLeitura(QString()));

@@ -1,4 +1,5 @@
 #include "common/LinhaComando.h"
+#include "support/ProgramaSimulado.h"
 
 #include <gtest/gtest.h>
 
@@ -18,4 +19,15 @@ TEST(LinhaComando, OnlyTheFirstArgumentCounts)
         EXPECT_EQ(linhaComando::ativaDebug(c.args), c.debug) << c.args.join(' ').toStdString();
         EXPECT_EQ(linhaComando::inicializaFacial(c.args), c.facial) << c.args.join(' ').toStdString();
     }
+}
+
+TEST(LinhaComando, VersionAndHelpAnswerOnlyAsTheFirstArgument)
+{
+    testing_support::ProgramaSimulado programa;
+    const QString v = QStringLiteral("2.3.4");
+    EXPECT_EQ(linhaComando::respostaInformativa({"FilaEventos", "--version"}, v), QStringLiteral("FilaEventos 2.3.4\n"));
+    EXPECT_TRUE(linhaComando::respostaInformativa({"FilaEventos", "--help"}, v).startsWith(QStringLiteral("Uso: FilaEventos ")));
+    for (const QStringList &outra : {QStringList{"FilaEventos"}, QStringList{"FilaEventos", "DEBUG", "--version"},
+                                     QStringList{"FilaEventos", "--VERSION"}, QStringList{"FilaEventos", " --help"}})
+        EXPECT_EQ(linhaComando::respostaInformativa(outra, v), QString()) << outra.join(' ').toStdString();
 }

@@ -1,0 +1,72 @@
+#!/usr/bin/env bash
+# Builds the Debian package from build/, unpacks it into a scratch root with dpkg -x and runs
+# the installed program's --version and the installed demo builder, as a clean machine would.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+
+cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+cmake --build build -j"$(nproc)"
+rm -f build/filaeventos_*.deb
+(cd build && cpack -G DEB)
+PACOTE=$(ls build/filaeventos_*.deb)
+echo "Package: $PACOTE"
+dpkg-deb --info "$PACOTE"
+
+RAIZ=$(mktemp -d)
+trap 'rm -rf "$RAIZ"' EXIT
+dpkg -x "$PACOTE" "$RAIZ"
+
+falha() { echo "package check failed: $*" >&2; exit 1; }
+for f in usr/bin/FilaEventos usr/bin/filaeventos-demo etc/filaeventos/implantacao.ini \
+         usr/share/applications/filaeventos.desktop usr/share/icons/hicolor/scalable/apps/filaeventos.svg; do
+  [ -e "$RAIZ/$f" ] || falha "missing /$f"
+done
+DEPENDS=$(dpkg-deb --field "$PACOTE" Depends)
+for d in libfbclient2 libturbojpeg0 libqt6widgets6 libqt6network6 qt6-qpa-plugins qt6-translations-l10n; do
+  grep -q "$d" <<<"$DEPENDS" || falha "Depends lacks $d: $DEPENDS"
+done
+dpkg-deb --ctrl-tarfile "$PACOTE" | tar -xO ./conffiles | grep -qx /etc/filaeventos/implantacao.ini \
+  || falha "the deployment settings are not a conffile"
+if command -v desktop-file-validate >/dev/null; then
+  desktop-file-validate "$RAIZ/usr/share/applications/filaeventos.desktop"
+fi
+
+# Installed programs link only system libraries: no LD_LIBRARY_PATH, no display.
+VERSAO=$(env -u DISPLAY -u QT_QPA_PLATFORM "$RAIZ/usr/bin/FilaEventos" --version)
+echo "$VERSAO"
+[[ "$VERSAO" == "FilaEventos "* ]] || falha "unexpected --version output: $VERSAO"
+"$RAIZ/usr/bin/FilaEventos" --help | grep -q '^Uso: FilaEventos' || falha "--help"
+
+DEMO="$RAIZ/demo"
+"$RAIZ/usr/bin/filaeventos-demo" --output "$DEMO" --ini "$DEMO/tembro.ini" --members 40 --photos 10 --replace
+[ -s "$DEMO/club.fdb" ] && [ -s "$DEMO/imagens.fdb" ] || falha "the demo builder made no databases"
+grep -q "$DEMO/club.fdb" "$DEMO/tembro.ini" || falha "the demo settings do not point at the demo database"
+
+# An installed program run by an ordinary user: /usr/bin is not writable, so the settings go to
+# the user's configuration folder. Checked when this script runs as root (as CI does).
+if [ "$(id -u)" -eq 0 ] && id nobody >/dev/null 2>&1 && command -v runuser >/dev/null; then
+  CASA="$RAIZ/casa"
+  mkdir -p "$CASA"
+  chmod 755 "$RAIZ"
+  chown nobody "$CASA"
+  como_usuario() {
+    (cd "$CASA" && runuser -u nobody -- env -i HOME="$CASA" PATH=/usr/bin:/bin QT_QPA_PLATFORM=offscreen \
+      FIREBIRD_LOCK="$CASA/fblock" FILAEVENTOS_SUPORTESERVIDOR= FILAEVENTOS_SUPORTEUSUARIO=SYSDBA \
+      FILAEVENTOS_SUPORTEBASEPROGRAMAS="$CASA/demo/suporte.fdb" "$@")
+  }
+  INI="$CASA/.config/filaeventos/tembro.ini"
+  como_usuario "$RAIZ/usr/bin/FilaEventos" --help | grep -qx "Configurações: $INI" || falha "user settings path"
+  como_usuario "$RAIZ/usr/bin/filaeventos-demo" --members 20 --photos 5
+  [ -s "$INI" ] || falha "the demo builder wrote no settings into the user's folder"
+  # The board starts on the demo and is still up when stopped; its start-up registered this
+  # computer and stored its configuration defaults in the demo club database.
+  set +e
+  como_usuario timeout 15 "$RAIZ/usr/bin/FilaEventos"
+  rc=$?
+  set -e
+  [ "$rc" -eq 124 ] || falha "the installed board ended by itself (exit $rc)"
+  LINHAS=$(printf "select count(*) from CONFIGURACAO_CPU where grupo = 'FilaEventos';\n" |
+    FIREBIRD_LOCK="$CASA/fblock" isql-fb -q -u SYSDBA "$CASA/demo/club.fdb" | tr -dc '0-9')
+  [ "${LINHAS:-0}" -gt 0 ] || falha "the installed board did not load its configuration"
+fi
+echo "Package checked: $PACOTE"
