@@ -11,6 +11,7 @@
 #include <cmath>
 #include <map>
 #include <memory>
+#include <iostream>
 #include <ostream>
 
 namespace motor {
@@ -84,8 +85,14 @@ void vigia(const std::filesystem::path &pasta, const Configuracao &config, Fonte
             const auto anterior = ultimoRelato.find(achada->id);
             if (anterior != ultimoRelato.end() && segundos - anterior->second < config.intervaloRepeticao)
                 continue;
-            gravaAtomico(pasta / "tembro_identificacao.txt",
-                         achada->id + ',' + std::to_string(static_cast<int>(std::lround(achada->similaridade))) + "\r\n");
+            try {
+                gravaAtomico(pasta / "tembro_identificacao.txt",
+                             achada->id + ',' + std::to_string(static_cast<int>(std::lround(achada->similaridade))) + "\r\n");
+            } catch (const std::exception &e) {
+                // Not reported, so the next frame tries again; the watch goes on.
+                std::cerr << "commands: " << e.what() << std::endl;
+                continue;
+            }
             ultimoRelato[achada->id] = segundos;
             relato << "identificado " << achada->id << ' ' << std::lround(achada->similaridade) << ' ' << segundos << 's' << std::endl;
         }
