@@ -45,4 +45,5 @@ done
   --quadros-por-segundo 1 --intervalo-repeticao 300) &
 engine=$!
 trap 'kill "$engine" 2>/dev/null || true' EXIT
-"$BIN/FilaEventos" "$@"
+# The board starts its face link only when it is started beside the "Reconhecimento" folder.
+(cd "$BIN" && ./FilaEventos "$@")
