@@ -2,7 +2,7 @@
 # Sets up the machine, builds, creates the demo databases on first use and starts the
 # queue board on them (embedded engine, no server needed).
 # --facial: also runs the face engine ("Reconhecimento/commands") in watch mode over a folder
-# of frames (demo/quadros) in which two demo members' faces appear, so that, once the board
+# of frames (demo/quadros) in which two demo members' faces appear (1002 and 1003), so that, once the board
 # has sent the members' photos to the engine, each of them enters the selected queue.
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -12,8 +12,8 @@ bash scripts/setup.sh
 bash scripts/build.sh
 
 BIN=build/bin
-# Real face photos from Debian packages for the first demo members (the others get painted
-# portraits, in which the engine finds no face).
+# Real face photos from Debian packages for demo members 1002 and 1003 (the others get
+# painted portraits, in which the engine finds no face).
 FACES=(/usr/share/matplotlib/mpl-data/sample_data/grace_hopper.jpg /usr/lib/python3/dist-packages/skimage/data/astronaut.png)
 FACE_ARGS=()
 for f in "${FACES[@]}"; do [ -f "$f" ] && FACE_ARGS+=(--face-photo "$f"); done

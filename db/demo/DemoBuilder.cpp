@@ -308,9 +308,11 @@ DemoSummary buildDemo(const DemoOptions &options)
 
         if (options.photos >= 0 && i >= options.photos)
             continue;
+        // Face photos start at the second member: the first one already waits in a queue.
         QImage portrait;
-        if (i < options.facePhotos.size() && !portrait.load(options.facePhotos[i]))
-            throw std::runtime_error("cannot read the face photo " + options.facePhotos[i].toStdString());
+        const int face = i - 1;
+        if (face >= 0 && face < options.facePhotos.size() && !portrait.load(options.facePhotos[face]))
+            throw std::runtime_error("cannot read the face photo " + options.facePhotos[face].toStdString());
         if (portrait.isNull())
             portrait = paintPortrait(options.seed ^ static_cast<quint32>(code * 2654435761u), initialsOf(name));
         const QByteArray full = jpeg::encode(portrait, 85);

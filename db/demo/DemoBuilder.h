@@ -12,8 +12,9 @@ struct DemoOptions {
     QString settingsFile;   // the "tembro.ini" to write (beside the program)
     int members = 300;
     int photos = -1;        // members with a photo (the first ones); -1: every member
-    // Pictures of real faces given, in this order, to the first members instead of painted
-    // portraits, so the face engine has someone to recognise.
+    // Pictures of real faces given, in this order, to the members from the second on (the
+    // first waits in a queue from the start) instead of painted portraits, so the face
+    // engine has someone to recognise who can still enter a queue.
     QStringList facePhotos;
     quint32 seed = 20261215;
     bool replace = false;   // replace databases that already exist
