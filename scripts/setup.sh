@@ -12,6 +12,8 @@ PACKAGES=(
   libgtest-dev libgmock-dev googletest libbenchmark-dev
   xvfb xauth xdotool x11-utils imagemagick libvips-tools openssl python3
   fonts-dejavu-core fonts-liberation
+  libopencv-dev libopencv-contrib-dev opencv-data
+  opencv-doc python3-skimage python-matplotlib-data
 )
 
 missing=()

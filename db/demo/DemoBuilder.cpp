@@ -10,6 +10,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <stdexcept>
 #include <QFileInfo>
 #include <QPainter>
 #include <QRandomGenerator>
@@ -307,7 +308,13 @@ DemoSummary buildDemo(const DemoOptions &options)
 
         if (options.photos >= 0 && i >= options.photos)
             continue;
-        const QImage portrait = paintPortrait(options.seed ^ static_cast<quint32>(code * 2654435761u), initialsOf(name));
+        // Face photos start at the second member: the first one already waits in a queue.
+        QImage portrait;
+        const int face = i - 1;
+        if (face >= 0 && face < options.facePhotos.size() && !portrait.load(options.facePhotos[face]))
+            throw std::runtime_error("cannot read the face photo " + options.facePhotos[face].toStdString());
+        if (portrait.isNull())
+            portrait = paintPortrait(options.seed ^ static_cast<quint32>(code * 2654435761u), initialsOf(name));
         const QByteArray full = jpeg::encode(portrait, 85);
         const QByteArray small = jpeg::encode(thumbnail(portrait, QSize(thumbWidth, thumbHeight)), 85);
         photo.run({code, 0, fb::Value::bytes(full), fb::Value::bytes(small)});

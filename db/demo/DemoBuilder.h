@@ -3,6 +3,7 @@
 // images databases on a Firebird server) and a "tembro.ini" that points at them.
 
 #include <QString>
+#include <QStringList>
 
 namespace demo {
 
@@ -11,6 +12,10 @@ struct DemoOptions {
     QString settingsFile;   // the "tembro.ini" to write (beside the program)
     int members = 300;
     int photos = -1;        // members with a photo (the first ones); -1: every member
+    // Pictures of real faces given, in this order, to the members from the second on (the
+    // first waits in a queue from the start) instead of painted portraits, so the face
+    // engine has someone to recognise who can still enter a queue.
+    QStringList facePhotos;
     quint32 seed = 20261215;
     bool replace = false;   // replace databases that already exist
     // A Firebird server ("host" or "host/port") that creates the club and images databases

@@ -25,6 +25,7 @@ int main(int argc, char **argv)
     parser.addOption({QStringLiteral("ini"), QStringLiteral("Settings file to write."), QStringLiteral("file"), iniPadrao});
     parser.addOption({QStringLiteral("members"), QStringLiteral("Number of members."), QStringLiteral("count"), QStringLiteral("300")});
     parser.addOption({QStringLiteral("photos"), QStringLiteral("Members with a photo (default: all)."), QStringLiteral("count"), QStringLiteral("-1")});
+    parser.addOption({QStringLiteral("face-photo"), QStringLiteral("A real face photo for the next member (repeatable)."), QStringLiteral("file")});
     parser.addOption({QStringLiteral("replace"), QStringLiteral("Replace existing databases.")});
     parser.process(app);
 
@@ -34,6 +35,7 @@ int main(int argc, char **argv)
     options.members = parser.value(QStringLiteral("members")).toInt();
     options.photos = parser.value(QStringLiteral("photos")).toInt();
     options.replace = parser.isSet(QStringLiteral("replace"));
+    options.facePhotos = parser.values(QStringLiteral("face-photo"));
     try {
         const demo::DemoSummary s = demo::buildDemo(options);
         std::printf("Demo built: %d locations, %d courts, %d members (%d students, %d pre-registrations), %d dependants,"
@@ -41,7 +43,7 @@ int main(int argc, char **argv)
                     s.locations, s.courts, s.members, s.students, s.preRegistrations, s.dependants, s.cards, s.photos,
                     s.waitingEntries);
         return 0;
-    } catch (const fb::Error &e) {
+    } catch (const std::exception &e) {
         std::fprintf(stderr, "Demo not built: %s\n", e.what());
         return 1;
     }
