@@ -52,6 +52,7 @@ void TFrmFilaEventos::SelecionaLocal(PainelClicavel *painel)
     DesmarcaLocais();
     painel->DefineCor(cores::clYellow);
     evento_selecionado = painel->Tag;
+    acompanhaLocal();
     LimpaCartoes(true, this);
 }
 
@@ -67,6 +68,7 @@ void TFrmFilaEventos::Panel2Click()
     LimpaCartoes(false, this);
     DesmarcaLocais();
     evento_selecionado = -1;
+    acompanhaLocal();
     sg1->hide();
 }
 

@@ -8,7 +8,9 @@
 #include "components/BitBtnPlus.h"
 #include "data/UDM.h"
 #include "queue/LinkFacial.h"
+#include "queue/RecargaAoVivo.h"
 
+#include <QApplication>
 #include <QCoreApplication>
 #include <QMenuBar>
 #include <QMouseEvent>
@@ -57,27 +59,52 @@ TFrmFilaEventos::TFrmFilaEventos(const QStringList &argumentos, QWidget *parent)
     FrmFilaEventos = this;
     montaTela();
     montaMenus();
+    recargaAoVivo_ = new RecargaAoVivo([this] { CarregaFila(); }, [this] { return Ocupado(); }, this);
+}
+
+bool TFrmFilaEventos::Ocupado() const
+{
+    return carregando_ || operacoes_ > 0 || QApplication::activeModalWidget() != nullptr;
+}
+
+void TFrmFilaEventos::acompanhaLocal()
+{
+    fb::Connection *conexao = nullptr;
+    if (DM && DM->SQLConnection1.TemConexao())
+        conexao = &DM->SQLConnection1.Conexao();
+    recargaAoVivo_->Acompanha(conexao, evento_selecionado);
 }
 
 void TFrmFilaEventos::montaMenus()
 {
+    // Each operation of the menus marks the board busy while it runs.
+    auto operacao = [this](void (TFrmFilaEventos::*acao)()) {
+        return [this, acao] {
+            ++operacoes_;
+            struct Fim {
+                int &n;
+                ~Fim() { --n; }
+            } fim{operacoes_};
+            (this->*acao)();
+        };
+    };
     QMenu *usuario = menuBar()->addMenu(QStringLiteral("Funções do Usuário"));
     SelecioneoLocal1 = usuario->addAction(QStringLiteral("Selecione o Local"));
     SelecioneoLocal1->setEnabled(false);
     EntradanaFila1 = usuario->addAction(QStringLiteral("Entrada na Fila"));
-    connect(EntradanaFila1, &QAction::triggered, this, &TFrmFilaEventos::EntradanaFila1Click);
+    connect(EntradanaFila1, &QAction::triggered, this, operacao(&TFrmFilaEventos::EntradanaFila1Click));
     RealizaEntrada = usuario->addAction(QStringLiteral("Confirma a Entrada na Quadra"));
-    connect(RealizaEntrada, &QAction::triggered, this, &TFrmFilaEventos::RealizaEntradaClick);
+    connect(RealizaEntrada, &QAction::triggered, this, operacao(&TFrmFilaEventos::RealizaEntradaClick));
     RegistraSadadeQuadra1 = usuario->addAction(QStringLiteral("Registra Saída de Quadra"));
-    connect(RegistraSadadeQuadra1, &QAction::triggered, this, &TFrmFilaEventos::RegistraSadadeQuadra1Click);
+    connect(RegistraSadadeQuadra1, &QAction::triggered, this, operacao(&TFrmFilaEventos::RegistraSadadeQuadra1Click));
 
     QMenu *administrativo = menuBar()->addMenu(QStringLiteral("Funções Administrativas"));
     LimpalistadoEvento1 = administrativo->addAction(QStringLiteral("Limpa lista do Evento"));
-    connect(LimpalistadoEvento1, &QAction::triggered, this, &TFrmFilaEventos::LimpalistadoEvento1Click);
+    connect(LimpalistadoEvento1, &QAction::triggered, this, operacao(&TFrmFilaEventos::LimpalistadoEvento1Click));
     RealizaSorteio1 = administrativo->addAction(QStringLiteral("Realiza Sorteio"));
-    connect(RealizaSorteio1, &QAction::triggered, this, &TFrmFilaEventos::RealizaSorteio1Click);
+    connect(RealizaSorteio1, &QAction::triggered, this, operacao(&TFrmFilaEventos::RealizaSorteio1Click));
     RemoveInscricoesSelecionadas1 = administrativo->addAction(QStringLiteral("Remove Inscrições Selecionadas"));
-    connect(RemoveInscricoesSelecionadas1, &QAction::triggered, this, &TFrmFilaEventos::RemoveInscricoesSelecionadas);
+    connect(RemoveInscricoesSelecionadas1, &QAction::triggered, this, operacao(&TFrmFilaEventos::RemoveInscricoesSelecionadas));
 }
 
 bool TFrmFilaEventos::eventFilter(QObject *watched, QEvent *event)
@@ -94,6 +121,8 @@ TFrmFilaEventos::~TFrmFilaEventos()
 {
     if (FrmFilaEventos == this)
         FrmFilaEventos = nullptr;
+    // Its request lives on the data module's connection.
+    recargaAoVivo_->Para();
 }
 
 void TFrmFilaEventos::montaTela()

@@ -28,6 +28,7 @@ class QTableWidget;
 class QTimer;
 class QFrame;
 class LinkFacial;
+class RecargaAoVivo;
 
 // A panel with a caption that reports clicks: location panels and cards are of this kind.
 class PainelClicavel : public QLabel {
@@ -62,6 +63,10 @@ public:
     void Panel2Click();
     void CarregaFila();
     void CarregaQuadras();
+    // A load, an operation of the menus or a modal dialog is under way: a reload asked for
+    // by another station waits until it ends.
+    bool Ocupado() const;
+    RecargaAoVivo *Recarga() const { return recargaAoVivo_; }
     // Draws a queue read by the queue reader: its cards and the court grid. Cards already on
     // the board are moved and recoloured, new ones built with their thumbnails and the ones
     // gone freed, so a reload after an operation shows what a full reload shows.
@@ -176,6 +181,11 @@ private:
     QList<PainelClicavel *> guardados_;
     bool recargaPendente_ = false;
     std::unique_ptr<LinkFacial> linkFacial_;
+    // Menu operations running (one may open another through the message pump).
+    int operacoes_ = 0;
+    RecargaAoVivo *recargaAoVivo_ = nullptr;
+    // Follows the selected location's changes made at other stations.
+    void acompanhaLocal();
 };
 
 extern TFrmFilaEventos *FrmFilaEventos;
