@@ -126,7 +126,11 @@ void TFrmFilaEventos::MostraFila(const FilaDoLocal &fila)
         if (e.iniciaEquipe)
             AlternaCorEquipe();
         if (PainelClicavel *cartao = existentes.take(e.codigo)) {
+            // A reload for another station's change leaves the operator's marks in place.
+            const bool marcado = mantemMarcas_ && cartao->Cor() == cores::clYellow;
             PosicionaCartao(cartao, this);
+            if (marcado)
+                cartao->DefineCor(cores::clYellow);
             const QString n = QString::number(e.codigo);
             if (auto *l = cartao->findChild<QLabel *>(QStringLiteral("etiqueta_") + n))
                 l->setText(n + QLatin1Char('-') + e.nome);

@@ -59,7 +59,13 @@ TFrmFilaEventos::TFrmFilaEventos(const QStringList &argumentos, QWidget *parent)
     FrmFilaEventos = this;
     montaTela();
     montaMenus();
-    recargaAoVivo_ = new RecargaAoVivo([this] { CarregaFila(); }, [this] { return Ocupado(); }, this);
+    recargaAoVivo_ = new RecargaAoVivo(
+        [this] {
+            mantemMarcas_ = true;
+            CarregaFila();
+            mantemMarcas_ = false;
+        },
+        [this] { return Ocupado(); }, this);
 }
 
 bool TFrmFilaEventos::Ocupado() const

@@ -183,6 +183,8 @@ private:
     std::unique_ptr<LinkFacial> linkFacial_;
     // Menu operations running (one may open another through the message pump).
     int operacoes_ = 0;
+    // The load under way was asked for by another station's change: marks stay.
+    bool mantemMarcas_ = false;
     RecargaAoVivo *recargaAoVivo_ = nullptr;
     // Follows the selected location's changes made at other stations.
     void acompanhaLocal();
