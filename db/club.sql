@@ -150,6 +150,24 @@ CREATE TABLE SRRESERVAS (
 );
 CREATE INDEX ix_srreservas_data ON SRRESERVAS ("DATA", CODACOMODACAO);
 
+-- Record of every draw of a location's queue: when, at which workstation, the generator's
+-- seed (unsigned 64-bit, in decimal) and the position each entry was given.
+CREATE GENERATOR gen_sorteios;
+CREATE TABLE SORTEIOS (
+  CODIGO   INTEGER NOT NULL PRIMARY KEY,
+  MOMENTO  TIMESTAMP NOT NULL,
+  ESTACAO  VARCHAR(60),
+  EVENTO   INTEGER NOT NULL,
+  SEMENTE  VARCHAR(20) NOT NULL
+);
+CREATE INDEX ix_sorteios_evento ON SORTEIOS (EVENTO, MOMENTO);
+CREATE TABLE SORTEIOS_ORDEM (
+  SORTEIO   INTEGER NOT NULL REFERENCES SORTEIOS (CODIGO),
+  INSCRICAO INTEGER NOT NULL,
+  POSICAO   INTEGER NOT NULL,
+  PRIMARY KEY (SORTEIO, INSCRICAO)
+);
+
 -- Every station's board listens for "FILA_" || location code: a change of a location's
 -- queue or court occupation posts it, and the event is delivered when the change commits.
 SET TERM ^ ;

@@ -126,6 +126,10 @@ void EventListener::arm()
     const ClientApi &api = connection_.api();
     if (s.waiting && s.generation != connection_.generation())
         s.waiting = false; // that request died with its attachment
+    // Counts of an earlier attachment mean nothing on this one: fresh buffers behave as the
+    // first request did (its first callback comes at once and only sets the base).
+    if (s.eventBuffer && s.generation != connection_.generation())
+        releaseBuffers();
     if (!s.eventBuffer) {
         std::vector<QByteArray> encoded;
         for (const QString &name : names_)
@@ -140,9 +144,6 @@ void EventListener::arm()
                                                       n[12], n[13], n[14]));
         if (!s.eventBuffer || s.length <= 0)
             throw Error(QStringLiteral("isc_event_block failed"));
-        s.first = true;
-    } else if (s.generation != connection_.generation()) {
-        // Counts of an earlier attachment mean nothing on this one.
         s.first = true;
     }
     {

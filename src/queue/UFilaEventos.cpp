@@ -111,6 +111,8 @@ void TFrmFilaEventos::montaMenus()
     connect(RealizaSorteio1, &QAction::triggered, this, operacao(&TFrmFilaEventos::RealizaSorteio1Click));
     RemoveInscricoesSelecionadas1 = administrativo->addAction(QStringLiteral("Remove Inscrições Selecionadas"));
     connect(RemoveInscricoesSelecionadas1, &QAction::triggered, this, operacao(&TFrmFilaEventos::RemoveInscricoesSelecionadas));
+    HistoricoSorteios1 = administrativo->addAction(QStringLiteral("Histórico de sorteios"));
+    connect(HistoricoSorteios1, &QAction::triggered, this, operacao(&TFrmFilaEventos::HistoricoSorteios1Click));
 }
 
 bool TFrmFilaEventos::eventFilter(QObject *watched, QEvent *event)

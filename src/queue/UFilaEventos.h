@@ -124,6 +124,8 @@ public:
     // runs.
     DesfechoEscrita RemoveSeAindaEspera(int Codigo);
     void LimpalistadoEvento1Click();
+    // "Histórico de sorteios": the selected location's past draws and the order of each.
+    void HistoricoSorteios1Click();
     bool JaSorteado(int numero) const;
 
     // The face link (LinkFacial.cpp): the timers' ticks.
@@ -162,6 +164,7 @@ public:
     QAction *LimpalistadoEvento1 = nullptr;
     QAction *RealizaSorteio1 = nullptr;
     QAction *RemoveInscricoesSelecionadas1 = nullptr;
+    QAction *HistoricoSorteios1 = nullptr;
 
     // Card geometry.
     static constexpr int LarguraColuna = 161;
