@@ -10,6 +10,7 @@
 #include <QMetaObject>
 #include <QPointer>
 
+#include <algorithm>
 #include <mutex>
 #include <vector>
 

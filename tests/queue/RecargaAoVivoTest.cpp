@@ -81,7 +81,14 @@ TEST_P(RecargaAoVivoTest, ShowsOtherStationsChangesOfItsLocationAndKeepsMarks)
     EXPECT_EQ(t->cartao(outroLocal), nullptr);
 
     // A court entered elsewhere, then released.
-    auto quadraCentral = [&] { return t->quadro->sg1->item(1, 0) ? t->quadro->sg1->item(1, 0)->text() : QString(); };
+    // The grid lists free courts first: find the court by its name.
+    auto quadraCentral = [&] {
+        QTableWidget *g = t->quadro->sg1;
+        for (int c = 0; c < g->columnCount(); ++c)
+            if (g->item(0, c) && g->item(0, c)->text() == QStringLiteral("Central"))
+                return g->item(1, c) ? g->item(1, c)->text() : QString();
+        return QString();
+    };
     ASSERT_EQ(quadraCentral(), QStringLiteral("LIVRE"));
     t->executaClube({"insert into SRRESERVAS (CODACOMODACAO, COTA, TIPOOCUPACAO, \"DATA\", TIPORESERVA) "
                      "values (101, 1003, 'DUPLA', current_date, 1)"});
