@@ -17,7 +17,9 @@
 #include <QApplication>
 #include <QCommandLineParser>
 #include <QElapsedTimer>
+#include <QEvent>
 #include <QFile>
+#include <QScrollArea>
 #include <QSet>
 #include <QTemporaryDir>
 #include <QTimer>

@@ -17,6 +17,7 @@
 
 #include <QCommandLineParser>
 #include <QCoreApplication>
+#include <QGuiApplication>
 #include <QDeadlineTimer>
 #include <QDir>
 #include <QProcess>
@@ -66,7 +67,7 @@ qint64 esperaVisto(QProcess &b, int codigo, int ms)
 
 int main(int argc, char **argv)
 {
-    QCoreApplication app(argc, argv);
+    QGuiApplication app(argc, argv); // the demo club draws its photos
     QCommandLineParser argumentos;
     argumentos.addOption({QStringLiteral("vezes"), QStringLiteral("Entries added."), QStringLiteral("n"), QStringLiteral("40")});
     argumentos.addOption({QStringLiteral("intervalo"), QStringLiteral("Pause between entries, ms."), QStringLiteral("ms"),

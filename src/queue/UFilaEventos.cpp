@@ -24,7 +24,42 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 TFrmFilaEventos *FrmFilaEventos = nullptr;
+
+namespace {
+
+// The board shows `fila` already: its cards in the same order and its court grid as
+// MostraQuadras would write it.
+bool mostraOMesmo(const TFrmFilaEventos &quadro, const FilaDoLocal &fila)
+{
+    QList<PainelClicavel *> cartoes;
+    for (PainelClicavel *c : quadro.sb->widget()->findChildren<PainelClicavel *>(Qt::FindDirectChildrenOnly))
+        if (c->objectName().startsWith(QLatin1String("painel_familia_")))
+            cartoes << c;
+    if (cartoes.size() != fila.entradas.size())
+        return false;
+    std::sort(cartoes.begin(), cartoes.end(), [](const PainelClicavel *a, const PainelClicavel *b) {
+        return std::pair(a->y(), a->x()) < std::pair(b->y(), b->x());
+    });
+    for (qsizetype i = 0; i < cartoes.size(); ++i)
+        if (cartoes[i]->Tag != fila.entradas[i].codigo)
+            return false;
+    const QTableWidget *grade = quadro.sg1;
+    if (grade->columnCount() != std::max(1, fila.quantidadeQuadras))
+        return false;
+    for (int c = 0; c < fila.quadras.size() && c < grade->columnCount(); ++c) {
+        const SituacaoQuadra &q = fila.quadras[c];
+        const QString situacao = q.ocupada ? q.ocupacao.toString(QStringLiteral("HH:mm")) : QStringLiteral("LIVRE");
+        if (!grade->item(0, c) || grade->item(0, c)->text() != q.descricao || !grade->item(1, c) ||
+            grade->item(1, c)->text() != situacao)
+            return false;
+    }
+    return true;
+}
+
+} // namespace
 
 PainelClicavel::PainelClicavel(QWidget *parent) : QLabel(parent)
 {
@@ -59,10 +94,17 @@ TFrmFilaEventos::TFrmFilaEventos(const QStringList &argumentos, QWidget *parent)
     FrmFilaEventos = this;
     montaTela();
     montaMenus();
+    // The board's own writes are announced too: a queue that reads as the board already shows
+    // it is left as it is (with the gaps and places the board's own operations gave it).
     recargaAoVivo_ = new RecargaAoVivo(
         [this] {
+            if (evento_selecionado == -1)
+                return;
+            const std::optional<FilaDoLocal> fila = LeFilaSemReentrar();
+            if (!fila || mostraOMesmo(*this, *fila))
+                return;
             mantemMarcas_ = true;
-            CarregaFila();
+            MostraFila(*fila);
             mantemMarcas_ = false;
         },
         [this] { return Ocupado(); }, this);
