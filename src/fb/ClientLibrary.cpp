@@ -84,6 +84,11 @@ std::shared_ptr<ClientLibrary> ClientLibrary::load(const QString &fileName)
     bind(h, fileName, "isc_sqlcode", a.sqlcode);
     bind(h, fileName, "fb_sqlstate", a.sqlstate);
     bind(h, fileName, "isc_vax_integer", a.vax_integer);
+    bind(h, fileName, "isc_que_events", a.que_events);
+    bind(h, fileName, "isc_event_block", a.event_block);
+    bind(h, fileName, "isc_event_counts", a.event_counts);
+    bind(h, fileName, "isc_cancel_events", a.cancel_events);
+    bind(h, fileName, "isc_free", a.free);
     return lib;
 }
 

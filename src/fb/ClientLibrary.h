@@ -38,6 +38,11 @@ struct ClientApi {
     decltype(&::isc_sqlcode) sqlcode = nullptr;
     decltype(&::fb_sqlstate) sqlstate = nullptr;
     decltype(&::isc_vax_integer) vax_integer = nullptr;
+    decltype(&::isc_que_events) que_events = nullptr;
+    decltype(&::isc_event_block) event_block = nullptr;
+    decltype(&::isc_event_counts) event_counts = nullptr;
+    decltype(&::isc_cancel_events) cancel_events = nullptr;
+    decltype(&::isc_free) free = nullptr;
 };
 
 class ClientLibrary {

@@ -99,6 +99,23 @@ void Connection::attachOrCreate(const ConnectionParams &params, bool create, int
     ++generation_;
     if (afterAttach_)
         afterAttach_();
+    // A copy: an observer may remove itself.
+    const auto observers = attachObservers_;
+    for (const auto &observer : observers)
+        observer.second();
+}
+
+int Connection::addAttachObserver(std::function<void()> observer)
+{
+    attachObservers_.emplace_back(++nextObserverId_, std::move(observer));
+    return nextObserverId_;
+}
+
+void Connection::removeAttachObserver(int id)
+{
+    attachObservers_.erase(std::remove_if(attachObservers_.begin(), attachObservers_.end(),
+                                          [id](const auto &o) { return o.first == id; }),
+                           attachObservers_.end());
 }
 
 void Connection::unregisterTransaction(Transaction *transaction)

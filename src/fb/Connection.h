@@ -9,6 +9,7 @@
 #include <chrono>
 #include <functional>
 #include <memory>
+#include <utility>
 #include <vector>
 
 namespace fb {
@@ -77,6 +78,10 @@ public:
     bool recover(const Error &lost);
     // Called after every successful attach (the first one and every reattachment).
     void setAfterAttach(std::function<void()> callback) { afterAttach_ = std::move(callback); }
+    // Further observers of every successful attach, after the one above (event listeners arm
+    // their requests again on a new attachment). Returns an id for removeAttachObserver.
+    int addAttachObserver(std::function<void()> observer);
+    void removeAttachObserver(int id);
     // Attached before, so its parameters can attach it again.
     bool wasAttached() const { return generation_ > 0; }
     // Attaches again with the last parameters when a recovery gave up or the attachment was
@@ -118,6 +123,8 @@ private:
     std::unique_ptr<Transaction> readTransaction_;
     LostHandler lostHandler_;
     std::function<void()> afterAttach_;
+    std::vector<std::pair<int, std::function<void()>>> attachObservers_;
+    int nextObserverId_ = 0;
     std::chrono::milliseconds recoveryPause_{500};
 };
 

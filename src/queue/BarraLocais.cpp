@@ -52,6 +52,7 @@ void TFrmFilaEventos::SelecionaLocal(PainelClicavel *painel)
     DesmarcaLocais();
     painel->DefineCor(cores::clYellow);
     evento_selecionado = painel->Tag;
+    acompanhaLocal();
     LimpaCartoes(true, this);
 }
 
@@ -67,6 +68,7 @@ void TFrmFilaEventos::Panel2Click()
     LimpaCartoes(false, this);
     DesmarcaLocais();
     evento_selecionado = -1;
+    acompanhaLocal();
     sg1->hide();
 }
 
@@ -124,7 +126,11 @@ void TFrmFilaEventos::MostraFila(const FilaDoLocal &fila)
         if (e.iniciaEquipe)
             AlternaCorEquipe();
         if (PainelClicavel *cartao = existentes.take(e.codigo)) {
+            // A reload for another station's change leaves the operator's marks in place.
+            const bool marcado = mantemMarcas_ && cartao->Cor() == cores::clYellow;
             PosicionaCartao(cartao, this);
+            if (marcado)
+                cartao->DefineCor(cores::clYellow);
             const QString n = QString::number(e.codigo);
             if (auto *l = cartao->findChild<QLabel *>(QStringLiteral("etiqueta_") + n))
                 l->setText(n + QLatin1Char('-') + e.nome);

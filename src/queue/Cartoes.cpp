@@ -15,6 +15,14 @@
 
 namespace {
 
+// Marks the board busy while an entry is written and its card made or removed: a reload for
+// another station's change waits, so it never builds the card the operation is about to make.
+struct Ocupando {
+    explicit Ocupando(int &contador) : n(contador) { ++n; }
+    ~Ocupando() { --n; }
+    int &n;
+};
+
 // Entries the operator wanted to remove that another station served or removed first.
 const QString kForaDaFila = QStringLiteral("Estas inscrições não estavam mais na fila (chamadas para a quadra ou "
                                            "removidas em outra estação) e não foram removidas aqui:\r");
@@ -56,6 +64,7 @@ void TFrmFilaEventos::AlternaCorEquipe()
 void TFrmFilaEventos::Inclui_Nome(bool VerificaNomes, int Cota, const QString &Nome, const QString &Equipe,
                                   const QString &Categoria, int Codigo, QWidget *Sender)
 {
+    const Ocupando ocupado(operacoes_);
     if (VerificaNomes) {
         if (!DM->VerificaTextosInscricao(Nome, Equipe, Categoria))
             return;
@@ -195,12 +204,14 @@ void TFrmFilaEventos::PosicionaCartao(QWidget *cartao, QWidget *Sender)
 
 void TFrmFilaEventos::Remove_Nome(int Codigo)
 {
+    const Ocupando ocupado(operacoes_);
     if (RemoveSeAindaEspera(Codigo) == DesfechoEscrita::Conflito)
         dialogos::MostraMensagem(TDM::kMensagemConflito);
 }
 
 bool TFrmFilaEventos::RemoveNomes(const QList<int> &Codigos)
 {
+    const Ocupando ocupado(operacoes_);
     QList<int> foraDaFila;
     const DesfechoEscrita desfecho = RepeteEmConflito(*DM, [&]() {
         foraDaFila.clear();

@@ -2,10 +2,12 @@
 
 #include "queue/UFilaEventos.h"
 
-#include "common/Aleatorio.h"
+#include "common/Permutacao.h"
 #include "common/ui/Dialogos.h"
+#include "data/HistoricoSorteios.h"
 #include "data/ReservaConsulta.h"
 #include "data/UDM.h"
+#include "queue/UHistoricoSorteios.h"
 
 bool TFrmFilaEventos::JaSorteado(int numero) const
 {
@@ -76,17 +78,11 @@ bool TFrmFilaEventos::SorteiaPosicoes()
             for (; !DM->SQL.Eof(); DM->SQL.Next())
                 codigos.append(DM->SQL.Fields(0).AsInteger());
 
-            // Every row read gets a distinct position 1..N, N being the rows actually read.
+            // Every row read gets a distinct position 1..N, N being the rows actually read: a
+            // uniform permutation from a seed of the system's random source, recorded with it.
             const int n = static_cast<int>(codigos.size());
-            Sorteados = QVector<int>(n, 0);
-            aleatorio::semeiaPeloRelogio();
-            for (int i = 0; i < n; ++i) {
-                int r = 0;
-                do {
-                    r = 1 + aleatorio::inteiro(n);
-                } while (JaSorteado(r));
-                Sorteados[i] = r;
-            }
+            const quint64 semente = permutacao::semente();
+            Sorteados = permutacao::posicoes(n, semente);
 
             // One prepared update for every row; the audit trail still shows each row's statement
             // with its values.
@@ -99,6 +95,8 @@ bool TFrmFilaEventos::SorteiaPosicoes()
                 if (!DM->ExecutaSqlCommit(true, false, NomeFormularioFila, 0))
                     return DesfechoDaFalha(*DM);
             }
+            if (!historicoSorteios::Grava(*DM, evento_selecionado, semente, codigos, Sorteados, NomeFormularioFila))
+                return DesfechoDaFalha(*DM);
             return DM->ExecutaSqlCommit(false, true, NomeFormularioFila, 0) ? DesfechoEscrita::Gravado : DesfechoDaFalha(*DM);
         });
     }
@@ -116,4 +114,16 @@ void TFrmFilaEventos::LimpalistadoEvento1Click()
     DM->SQL.setCommandtext(QStringLiteral("delete from cadastrados where evento = -1"));
     DM->ExecutaSqlCommit(true, true, QString(), 0);
     LimpaCartoes(false, this);
+}
+
+void TFrmFilaEventos::HistoricoSorteios1Click()
+{
+    if (evento_selecionado == -1)
+        return;
+    QString local;
+    for (PainelClicavel *painel : findChildren<PainelClicavel *>())
+        if (painel->objectName().startsWith(QLatin1String("Painel_Evento_")) && painel->Tag == evento_selecionado)
+            local = painel->text();
+    TFrmHistoricoSorteios historico(historicoSorteios::Le(*DM, evento_selecionado), local, this);
+    dialogos::executaModal(&historico);
 }

@@ -1,5 +1,7 @@
 #include "queue/UFilaEventos.h"
 
+#include "data/ExecucaoComPainel.h"
+
 #include "common/ui/Aplicacao.h"
 #include "common/ui/Cores.h"
 #include "common/ui/Fontes.h"
@@ -8,7 +10,9 @@
 #include "components/BitBtnPlus.h"
 #include "data/UDM.h"
 #include "queue/LinkFacial.h"
+#include "queue/RecargaAoVivo.h"
 
+#include <QApplication>
 #include <QCoreApplication>
 #include <QMenuBar>
 #include <QMouseEvent>
@@ -22,7 +26,42 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 TFrmFilaEventos *FrmFilaEventos = nullptr;
+
+namespace {
+
+// The board shows `fila` already: its cards in the same order and its court grid as
+// MostraQuadras would write it.
+bool mostraOMesmo(const TFrmFilaEventos &quadro, const FilaDoLocal &fila)
+{
+    QList<PainelClicavel *> cartoes;
+    for (PainelClicavel *c : quadro.sb->widget()->findChildren<PainelClicavel *>(Qt::FindDirectChildrenOnly))
+        if (c->objectName().startsWith(QLatin1String("painel_familia_")))
+            cartoes << c;
+    if (cartoes.size() != fila.entradas.size())
+        return false;
+    std::sort(cartoes.begin(), cartoes.end(), [](const PainelClicavel *a, const PainelClicavel *b) {
+        return std::pair(a->y(), a->x()) < std::pair(b->y(), b->x());
+    });
+    for (qsizetype i = 0; i < cartoes.size(); ++i)
+        if (cartoes[i]->Tag != fila.entradas[i].codigo)
+            return false;
+    const QTableWidget *grade = quadro.sg1;
+    if (grade->columnCount() != std::max(1, fila.quantidadeQuadras))
+        return false;
+    for (int c = 0; c < fila.quadras.size() && c < grade->columnCount(); ++c) {
+        const SituacaoQuadra &q = fila.quadras[c];
+        const QString situacao = q.ocupada ? q.ocupacao.toString(QStringLiteral("HH:mm")) : QStringLiteral("LIVRE");
+        if (!grade->item(0, c) || grade->item(0, c)->text() != q.descricao || !grade->item(1, c) ||
+            grade->item(1, c)->text() != situacao)
+            return false;
+    }
+    return true;
+}
+
+} // namespace
 
 PainelClicavel::PainelClicavel(QWidget *parent) : QLabel(parent)
 {
@@ -57,27 +96,69 @@ TFrmFilaEventos::TFrmFilaEventos(const QStringList &argumentos, QWidget *parent)
     FrmFilaEventos = this;
     montaTela();
     montaMenus();
+    // The board's own writes are announced too: a queue that reads as the board already shows
+    // it is left as it is (with the gaps and places the board's own operations gave it).
+    recargaAoVivo_ = new RecargaAoVivo(
+        [this] {
+            if (evento_selecionado == -1)
+                return;
+            const std::optional<FilaDoLocal> fila = LeFilaSemReentrar();
+            if (!fila || mostraOMesmo(*this, *fila))
+                return;
+            mantemMarcas_ = true;
+            MostraFila(*fila);
+            mantemMarcas_ = false;
+        },
+        [this] { return Ocupado(); }, this);
+}
+
+bool TFrmFilaEventos::Ocupado() const
+{
+    // Also while a statement waits for the server: the events that wait lets through run in
+    // the middle of whatever operation sent the statement.
+    return carregando_ || operacoes_ > 0 || QApplication::activeModalWidget() != nullptr || execucaoComPainel::emAndamento();
+}
+
+void TFrmFilaEventos::acompanhaLocal()
+{
+    fb::Connection *conexao = nullptr;
+    if (DM && DM->SQLConnection1.TemConexao())
+        conexao = &DM->SQLConnection1.Conexao();
+    recargaAoVivo_->Acompanha(conexao, evento_selecionado);
 }
 
 void TFrmFilaEventos::montaMenus()
 {
+    // Each operation of the menus marks the board busy while it runs.
+    auto operacao = [this](void (TFrmFilaEventos::*acao)()) {
+        return [this, acao] {
+            ++operacoes_;
+            struct Fim {
+                int &n;
+                ~Fim() { --n; }
+            } fim{operacoes_};
+            (this->*acao)();
+        };
+    };
     QMenu *usuario = menuBar()->addMenu(QStringLiteral("Funções do Usuário"));
     SelecioneoLocal1 = usuario->addAction(QStringLiteral("Selecione o Local"));
     SelecioneoLocal1->setEnabled(false);
     EntradanaFila1 = usuario->addAction(QStringLiteral("Entrada na Fila"));
-    connect(EntradanaFila1, &QAction::triggered, this, &TFrmFilaEventos::EntradanaFila1Click);
+    connect(EntradanaFila1, &QAction::triggered, this, operacao(&TFrmFilaEventos::EntradanaFila1Click));
     RealizaEntrada = usuario->addAction(QStringLiteral("Confirma a Entrada na Quadra"));
-    connect(RealizaEntrada, &QAction::triggered, this, &TFrmFilaEventos::RealizaEntradaClick);
+    connect(RealizaEntrada, &QAction::triggered, this, operacao(&TFrmFilaEventos::RealizaEntradaClick));
     RegistraSadadeQuadra1 = usuario->addAction(QStringLiteral("Registra Saída de Quadra"));
-    connect(RegistraSadadeQuadra1, &QAction::triggered, this, &TFrmFilaEventos::RegistraSadadeQuadra1Click);
+    connect(RegistraSadadeQuadra1, &QAction::triggered, this, operacao(&TFrmFilaEventos::RegistraSadadeQuadra1Click));
 
     QMenu *administrativo = menuBar()->addMenu(QStringLiteral("Funções Administrativas"));
     LimpalistadoEvento1 = administrativo->addAction(QStringLiteral("Limpa lista do Evento"));
-    connect(LimpalistadoEvento1, &QAction::triggered, this, &TFrmFilaEventos::LimpalistadoEvento1Click);
+    connect(LimpalistadoEvento1, &QAction::triggered, this, operacao(&TFrmFilaEventos::LimpalistadoEvento1Click));
     RealizaSorteio1 = administrativo->addAction(QStringLiteral("Realiza Sorteio"));
-    connect(RealizaSorteio1, &QAction::triggered, this, &TFrmFilaEventos::RealizaSorteio1Click);
+    connect(RealizaSorteio1, &QAction::triggered, this, operacao(&TFrmFilaEventos::RealizaSorteio1Click));
     RemoveInscricoesSelecionadas1 = administrativo->addAction(QStringLiteral("Remove Inscrições Selecionadas"));
-    connect(RemoveInscricoesSelecionadas1, &QAction::triggered, this, &TFrmFilaEventos::RemoveInscricoesSelecionadas);
+    connect(RemoveInscricoesSelecionadas1, &QAction::triggered, this, operacao(&TFrmFilaEventos::RemoveInscricoesSelecionadas));
+    HistoricoSorteios1 = administrativo->addAction(QStringLiteral("Histórico de sorteios"));
+    connect(HistoricoSorteios1, &QAction::triggered, this, operacao(&TFrmFilaEventos::HistoricoSorteios1Click));
 }
 
 bool TFrmFilaEventos::eventFilter(QObject *watched, QEvent *event)
@@ -94,6 +175,8 @@ TFrmFilaEventos::~TFrmFilaEventos()
 {
     if (FrmFilaEventos == this)
         FrmFilaEventos = nullptr;
+    // Its request lives on the data module's connection.
+    recargaAoVivo_->Para();
 }
 
 void TFrmFilaEventos::montaTela()

@@ -28,6 +28,7 @@ class QTableWidget;
 class QTimer;
 class QFrame;
 class LinkFacial;
+class RecargaAoVivo;
 
 // A panel with a caption that reports clicks: location panels and cards are of this kind.
 class PainelClicavel : public QLabel {
@@ -62,6 +63,10 @@ public:
     void Panel2Click();
     void CarregaFila();
     void CarregaQuadras();
+    // A load, an operation of the menus or a modal dialog is under way: a reload asked for
+    // by another station waits until it ends.
+    bool Ocupado() const;
+    RecargaAoVivo *Recarga() const { return recargaAoVivo_; }
     // Draws a queue read by the queue reader: its cards and the court grid. Cards already on
     // the board are moved and recoloured, new ones built with their thumbnails and the ones
     // gone freed, so a reload after an operation shows what a full reload shows.
@@ -119,6 +124,8 @@ public:
     // runs.
     DesfechoEscrita RemoveSeAindaEspera(int Codigo);
     void LimpalistadoEvento1Click();
+    // "Histórico de sorteios": the selected location's past draws and the order of each.
+    void HistoricoSorteios1Click();
     bool JaSorteado(int numero) const;
 
     // The face link (LinkFacial.cpp): the timers' ticks.
@@ -157,6 +164,7 @@ public:
     QAction *LimpalistadoEvento1 = nullptr;
     QAction *RealizaSorteio1 = nullptr;
     QAction *RemoveInscricoesSelecionadas1 = nullptr;
+    QAction *HistoricoSorteios1 = nullptr;
 
     // Card geometry.
     static constexpr int LarguraColuna = 161;
@@ -176,6 +184,13 @@ private:
     QList<PainelClicavel *> guardados_;
     bool recargaPendente_ = false;
     std::unique_ptr<LinkFacial> linkFacial_;
+    // Menu operations running (one may open another through the message pump).
+    int operacoes_ = 0;
+    // The load under way was asked for by another station's change: marks stay.
+    bool mantemMarcas_ = false;
+    RecargaAoVivo *recargaAoVivo_ = nullptr;
+    // Follows the selected location's changes made at other stations.
+    void acompanhaLocal();
 };
 
 extern TFrmFilaEventos *FrmFilaEventos;

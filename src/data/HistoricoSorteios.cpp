@@ -1,0 +1,87 @@
+// The SQL of the draws' record: written in the draw's write group, read for the history.
+
+#include "data/HistoricoSorteios.h"
+
+#include "data/UDM.h"
+
+#include <QSysInfo>
+#include <algorithm>
+
+namespace historicoSorteios {
+
+QString NomeEstacao(const TDM &dm)
+{
+    QString nome = QSysInfo::machineHostName();
+    if (!dm.IdentificacaoEstacaoTrabalho.isEmpty())
+        nome += QStringLiteral(" (") + dm.IdentificacaoEstacaoTrabalho + QLatin1Char(')');
+    return nome.left(60);
+}
+
+bool Grava(TDM &dm, int evento, quint64 semente, const QList<int> &codigos, const QVector<int> &posicoes,
+           const QString &formulario)
+{
+    if (!dm.ConsultaNaEscrita(QStringLiteral("select gen_id(gen_sorteios, 1) from rdb$database"), formulario) ||
+        dm.SQL.IsEmpty())
+        return false;
+    const int sorteio = dm.SQL.Fields(0).AsInteger();
+    const QString estacao = NomeEstacao(dm);
+    const QString textoSemente = QString::number(semente);
+
+    dm.SQL.setCommandtext(QStringLiteral("insert into SORTEIOS (CODIGO, MOMENTO, ESTACAO, EVENTO, SEMENTE) "
+                                         "values (?, current_timestamp, ?, ?, ?)"));
+    dm.SQL.Params(0).AsInteger(sorteio);
+    dm.SQL.Params(1).AsString(estacao);
+    dm.SQL.Params(2).AsInteger(evento);
+    dm.SQL.Params(3).AsString(textoSemente);
+    dm.InstrucaoDoLog = QStringLiteral("insert into SORTEIOS (CODIGO, MOMENTO, ESTACAO, EVENTO, SEMENTE) values (%1, "
+                                       "current_timestamp, '%2', %3, '%4')")
+                            .arg(sorteio)
+                            .arg(QString(estacao).replace(QLatin1Char('\''), QStringLiteral("''")))
+                            .arg(evento)
+                            .arg(textoSemente);
+    if (!dm.ExecutaSqlCommit(true, false, formulario, 0))
+        return false;
+
+    dm.SQL.setCommandtext(QStringLiteral("insert into SORTEIOS_ORDEM (SORTEIO, INSCRICAO, POSICAO) values (?, ?, ?)"));
+    for (int k = 0; k < codigos.size() && k < posicoes.size(); ++k) {
+        dm.SQL.Params(0).AsInteger(sorteio);
+        dm.SQL.Params(1).AsInteger(codigos[k]);
+        dm.SQL.Params(2).AsInteger(posicoes[k]);
+        dm.InstrucaoDoLog = QStringLiteral("insert into SORTEIOS_ORDEM (SORTEIO, INSCRICAO, POSICAO) values (%1, %2, %3)")
+                                .arg(sorteio)
+                                .arg(codigos[k])
+                                .arg(posicoes[k]);
+        if (!dm.ExecutaSqlCommit(true, false, formulario, 0))
+            return false;
+    }
+    return true;
+}
+
+QList<SorteioRegistrado> Le(TDM &dm, int evento)
+{
+    QList<SorteioRegistrado> sorteios;
+    TFDQueryLegado q(&dm.SQLConnection1.Conexao());
+    q.setCommandtext(QStringLiteral("select s.CODIGO, s.MOMENTO, s.ESTACAO, s.SEMENTE, o.INSCRICAO, o.POSICAO, c.Nome "
+                                    "from SORTEIOS s join SORTEIOS_ORDEM o on o.SORTEIO = s.CODIGO "
+                                    "left join cadastrados c on c.codigo = o.INSCRICAO "
+                                    "where s.EVENTO = ? order by s.MOMENTO desc, s.CODIGO desc, o.POSICAO"));
+    q.Params(0).AsInteger(evento);
+    q.Open();
+    for (; !q.Eof(); q.Next()) {
+        const int codigo = q.Fields(0).AsInteger();
+        if (sorteios.isEmpty() || sorteios.last().codigo != codigo) {
+            SorteioRegistrado s;
+            s.codigo = codigo;
+            s.momento = q.Fields(1).AsDateTime();
+            s.estacao = q.Fields(2).AsString();
+            s.evento = evento;
+            s.semente = q.Fields(3).AsString().toULongLong();
+            sorteios.append(s);
+        }
+        sorteios.last().ordem.append({q.Fields(4).AsInteger(), q.Fields(5).AsInteger(), q.Fields(6).AsString()});
+    }
+    q.Close();
+    return sorteios;
+}
+
+} // namespace historicoSorteios

@@ -1,0 +1,50 @@
+#pragma once
+// Live reload of the board: the location it shows is listened for ("FILA_" + its code) on the
+// main connection; a change committed at any station reloads it, deferred while the board is
+// busy (a dialog open, an operation or a load under way) and then done once.
+
+#include <QObject>
+#include <QTimer>
+
+#include <functional>
+#include <memory>
+
+namespace fb {
+class Connection;
+class EventListener;
+} // namespace fb
+
+class RecargaAoVivo : public QObject {
+    Q_OBJECT
+public:
+    // `recarrega` reloads the board; `ocupado` tells whether it must wait.
+    RecargaAoVivo(std::function<void()> recarrega, std::function<bool()> ocupado, QObject *parent = nullptr);
+    ~RecargaAoVivo() override;
+
+    // Listens for the location `evento` on `conexao` (which must outlive this object, or
+    // Para() be called before it goes); evento -1 stops listening.
+    void Acompanha(fb::Connection *conexao, int evento);
+    void Para();
+    static QString NomeEvento(int evento) { return QStringLiteral("FILA_") + QString::number(evento); }
+
+    // A reload is owed: done now when the board is free, otherwise as soon as it is.
+    void Pede();
+    bool Pendente() const { return pendente_; }
+    bool Ouvindo() const;
+
+    // How often a busy board is looked at again, and a lost attachment probed.
+    static constexpr int kAdiamentoMs = 100;
+    static constexpr int kSondaMs = 3000;
+
+private:
+    void tenta();
+    void sonda();
+
+    std::function<void()> recarrega_;
+    std::function<bool()> ocupado_;
+    fb::Connection *conexao_ = nullptr;
+    std::unique_ptr<fb::EventListener> ouvinte_;
+    QTimer adiamento_;
+    QTimer sonda_;
+    bool pendente_ = false;
+};
