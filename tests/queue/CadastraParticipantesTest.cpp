@@ -64,6 +64,8 @@ public:
     {
         d = std::make_unique<TFrmCadastraParticipantes>(quadro(), &quadro());
         quadro().LimpaCartoes(false, d.get());
+        // Modal, as the board shows it: the board's live reload waits for it to close.
+        d->setWindowModality(Qt::ApplicationModal);
         d->show();
         if (!tipo.isEmpty())
             d->ComboBox1->setCurrentIndex(d->ComboBox1->findText(tipo));
