@@ -64,17 +64,11 @@ void montaFila(int evento, int n)
                 .arg(n));
 }
 
-double tCarga = 0, tPintura = 0;
 void mostra(int evento)
 {
     quadro->evento_selecionado = evento;
-    QElapsedTimer t;
-    t.start();
     quadro->LimpaCartoes(true, quadro);
-    tCarga += t.nsecsElapsed() / 1e6;
-    t.restart();
     quadro->repaint();
-    tPintura += t.nsecsElapsed() / 1e6;
 }
 
 long kbDoProcesso(const char *campo)
@@ -141,9 +135,6 @@ void cargaDaFila(int evento, int n, double meta)
         [&] { mostra(evento); }, [&] { pisoNaTela(evento); });
     std::snprintf(nome, sizeof nome, "  floor decoding the %d on screen", naTela);
     relata(nome, v, meta);
-    if (qEnvironmentVariableIsSet("DETALHE_CARGA"))
-        std::printf("  load %.2f ms, paint %.2f ms (means)\n", tCarga / 22, tPintura / 22);
-    tCarga = tPintura = 0;
 }
 
 void memoriaPorCartao(int evento, int n)
@@ -163,15 +154,8 @@ void memoriaPorCartao(int evento, int n)
     limpa.close();
     malloc_trim(0);
     const long antes = kbDoProcesso("VmRSS:");
-    const struct mallinfo2 m0 = mallinfo2();
     mostra(evento);
     const long pico = kbDoProcesso("VmHWM:");
-    const struct mallinfo2 m1 = mallinfo2();
-    if (qEnvironmentVariableIsSet("DETALHE_MEMORIA"))
-        std::printf("arena %+.1f free %+.1f mmap %+.1f kB/card; ", (double(m1.arena) - m0.arena) / 1024 / quadro->ordem,
-                    (double(m1.fordblks) - m0.fordblks) / 1024 / quadro->ordem, (double(m1.hblkhd) - m0.hblkhd) / 1024 / quadro->ordem),
-        std::printf("heap retained %.1f kB per card, rss now %ld kB\n",
-                    (double(m1.uordblks + m1.hblkhd) - double(m0.uordblks + m0.hblkhd)) / 1024 / quadro->ordem, kbDoProcesso("VmRSS:") - antes);
     std::printf("%-38s %ld kB over %d cards: %.1f kB per card  (goal <= 60: %s)\n", "peak memory of a loaded board", pico - antes,
                 quadro->ordem, double(pico - antes) / quadro->ordem, double(pico - antes) / quadro->ordem <= 60 ? "met" : "NOT met");
 }

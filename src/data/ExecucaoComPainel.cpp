@@ -92,7 +92,7 @@ QWidget *janelaDoPainel()
     if (QWidget *ativa = QApplication::activeWindow())
         return ativa;
     for (QWidget *w : QApplication::topLevelWidgets())
-        if (w->isVisible() && w->isWindow() && !w->isHidden())
+        if (w->isVisible())
             return w;
     return nullptr;
 }
