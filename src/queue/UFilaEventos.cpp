@@ -159,6 +159,9 @@ void TFrmFilaEventos::montaMenus()
     connect(RemoveInscricoesSelecionadas1, &QAction::triggered, this, operacao(&TFrmFilaEventos::RemoveInscricoesSelecionadas));
     HistoricoSorteios1 = administrativo->addAction(QStringLiteral("Histórico de sorteios"));
     connect(HistoricoSorteios1, &QAction::triggered, this, operacao(&TFrmFilaEventos::HistoricoSorteios1Click));
+    PainelPublico1 = administrativo->addAction(QStringLiteral("Painel público"));
+    PainelPublico1->setCheckable(true);
+    connect(PainelPublico1, &QAction::triggered, this, &TFrmFilaEventos::PainelPublico1Click);
 }
 
 bool TFrmFilaEventos::eventFilter(QObject *watched, QEvent *event)

@@ -14,6 +14,7 @@
 #include <QDateTime>
 #include <QLabel>
 #include <QMainWindow>
+#include <QPointer>
 #include <QStringList>
 #include <QVector>
 #include <memory>
@@ -29,6 +30,7 @@ class QTimer;
 class QFrame;
 class LinkFacial;
 class RecargaAoVivo;
+class TFrmPainelPublico;
 
 // A panel with a caption that reports clicks: location panels and cards are of this kind.
 class PainelClicavel : public QLabel {
@@ -127,6 +129,10 @@ public:
     // "Histórico de sorteios": the selected location's past draws and the order of each.
     void HistoricoSorteios1Click();
     bool JaSorteado(int numero) const;
+    // "Painel público": opens the selected location's public display beside the board (on
+    // another screen when there is one), or closes the one open.
+    void PainelPublico1Click();
+    TFrmPainelPublico *PainelPublicoAberto() const;
 
     // The face link (LinkFacial.cpp): the timers' ticks.
     void TimerReconhecimentoTimer();
@@ -165,6 +171,7 @@ public:
     QAction *RealizaSorteio1 = nullptr;
     QAction *RemoveInscricoesSelecionadas1 = nullptr;
     QAction *HistoricoSorteios1 = nullptr;
+    QAction *PainelPublico1 = nullptr;
 
     // Card geometry.
     static constexpr int LarguraColuna = 161;
@@ -189,6 +196,7 @@ private:
     // The load under way was asked for by another station's change: marks stay.
     bool mantemMarcas_ = false;
     RecargaAoVivo *recargaAoVivo_ = nullptr;
+    QPointer<TFrmPainelPublico> painelPublico_;
     // Follows the selected location's changes made at other stations.
     void acompanhaLocal();
 };
