@@ -144,7 +144,10 @@ void TFrmPainelPublico::Exibe(QScreen *tela)
         setScreen(tela);
         setGeometry(tela->geometry());
     }
-    showFullScreen();
+    // showFullScreen() would also ask for activation, which a window that takes no focus
+    // refuses.
+    setWindowState((windowState() & ~(Qt::WindowMinimized | Qt::WindowMaximized)) | Qt::WindowFullScreen);
+    show();
 }
 
 void TFrmPainelPublico::Recarrega()

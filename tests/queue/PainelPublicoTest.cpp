@@ -58,10 +58,13 @@ QList<QList<int>> equipesMostradas(const QWidget &painel)
         const QWidget *cartao = painel.findChild<QWidget *>(QStringLiteral("equipe_%1").arg(i));
         if (!cartao)
             return equipes;
-        QList<FotoCartao *> fotos = cartao->findChildren<FotoCartao *>();
+        QList<QWidget *> fotos;
+        for (QWidget *w : cartao->findChildren<QWidget *>())
+            if (w->objectName().startsWith(QLatin1String("foto_")))
+                fotos << w;
         std::sort(fotos.begin(), fotos.end(), [](const QWidget *a, const QWidget *b) { return a->y() < b->y(); });
         QList<int> codigos;
-        for (const FotoCartao *f : fotos)
+        for (const QWidget *f : fotos)
             codigos << f->objectName().mid(QStringLiteral("foto_").size()).toInt();
         equipes << codigos;
     }
@@ -140,6 +143,9 @@ TEST_P(PainelPublicoTest, DrawsTheCourtsAndTheNextTeamsInQueueOrderWithTheNextOn
     ASSERT_TRUE(esperaAte([&] { return !painel->UltimaLeitura().fila.quadras.isEmpty(); }));
     EXPECT_TRUE(painel->isFullScreen());
     EXPECT_EQ(painel->Evento(), 10);
+    // The test platform's screen is square: drawn as on a TV's 1920x1080 from here on.
+    painel->setWindowState(Qt::WindowNoState);
+    painel->setGeometry(0, 0, 1920, 1080);
     EXPECT_EQ(texto(*painel, QStringLiteral("lblLocal")), QStringLiteral("Tênis"));
 
     // 70 minutes after the games started.
@@ -189,7 +195,8 @@ TEST_P(PainelPublicoTest, DrawsTheCourtsAndTheNextTeamsInQueueOrderWithTheNextOn
 
     // Photos: 1001's thumbnail (red), 1002's photo (green), none for 1003.
     auto cor = [&](int codigo) {
-        const QImage foto = painel->findChild<FotoCartao *>(QStringLiteral("foto_%1").arg(codigo))->Foto();
+        const auto *caixa = static_cast<const FotoCartao *>(painel->findChild<QWidget *>(QStringLiteral("foto_%1").arg(codigo)));
+        const QImage foto = caixa->Foto();
         return foto.isNull() ? QColor() : foto.pixelColor(foto.width() / 2, foto.height() / 2);
     };
     EXPECT_GT(cor(a).red(), 200);
