@@ -349,7 +349,8 @@ TEST(PainelPublicoSemServidor, SaysItWaitsForTheDatabaseWhileTheServerIsAwayAndC
     DM->SQLConnection1.Conexao().setRecoveryPause(std::chrono::milliseconds(200));
 
     TFrmPainelPublico painel(*DM, 10);
-    painel.Exibe(nullptr);
+    painel.setGeometry(0, 0, 1920, 1080);
+    painel.show();
     ASSERT_TRUE(painel.Inicia());
     ASSERT_TRUE(esperaAte([&] { return painel.Recarga()->Ouvindo() && painel.EquipesMostradas() == 1; }));
     EXPECT_EQ(texto(painel, QStringLiteral("lblAguardando")), QStringLiteral("<ausente>"));
