@@ -78,6 +78,24 @@ QString corta(const QLabel *l, const QString &texto, int largura)
     return QFontMetrics(l->font()).elidedText(texto, Qt::ElideRight, std::max(0, largura));
 }
 
+// Shrinks the label's font (down to `menor` of its size) until the widest of `textos` fits
+// `largura` pixels; what still does not fit is cut when shown.
+void encolheAte(QLabel *l, const QStringList &textos, int largura, double menor)
+{
+    QFont f = l->font();
+    const int minimo = std::max(6, int(f.pixelSize() * menor));
+    auto maisLargo = [&] {
+        const QFontMetrics m(f);
+        int w = 0;
+        for (const QString &t : textos)
+            w = std::max(w, m.horizontalAdvance(t));
+        return w;
+    };
+    while (f.pixelSize() > minimo && maisLargo() > largura)
+        f.setPixelSize(std::max(minimo, f.pixelSize() * 9 / 10));
+    l->setFont(f);
+}
+
 } // namespace
 
 TFrmPainelPublico::TFrmPainelPublico(TDM &dm, int evento, std::function<bool()> ocupado, QWidget *parent)
@@ -310,7 +328,11 @@ QWidget *TFrmPainelPublico::montaQuadras(QWidget *pai, QSize area)
     auto *caixa = new QWidget(pai);
     caixa->setObjectName(QStringLiteral("quadras"));
     caixa->resize(area);
-    const QList<SituacaoQuadra> &quadras = leitura_.fila.quadras;
+    // In the order of their codes, not free ones first as the reader lists them: a court keeps
+    // its place on the screen when it is taken or released.
+    QList<SituacaoQuadra> quadras = leitura_.fila.quadras;
+    std::stable_sort(quadras.begin(), quadras.end(),
+                     [](const SituacaoQuadra &a, const SituacaoQuadra &b) { return a.codigo < b.codigo; });
     const int n = static_cast<int>(quadras.size());
     const int linhas = (n + kQuadrasPorLinha - 1) / kQuadrasPorLinha;
     const int colunas = (n + linhas - 1) / linhas;
@@ -333,6 +355,7 @@ QWidget *TFrmPainelPublico::montaQuadras(QWidget *pai, QSize area)
         QLabel *descricao = rotulo(quadro, QStringLiteral("descricao_") + sufixo, QString(), alturaDescricao * 3 / 4, true, kTexto,
                                    Qt::AlignLeft | Qt::AlignVCenter);
         descricao->setGeometry(folga, folga, larguraTexto, alturaDescricao);
+        encolheAte(descricao, {q.descricao}, larguraTexto, 0.6);
         descricao->setText(corta(descricao, q.descricao, larguraTexto));
         const int topo = folga + alturaDescricao;
 
@@ -350,6 +373,7 @@ QWidget *TFrmPainelPublico::montaQuadras(QWidget *pai, QSize area)
                                std::min(alturaNomes * 10 / (linhasNomes * 13), h * 9 / 100), false, kTexto,
                                Qt::AlignLeft | Qt::AlignVCenter);
         nomes->setGeometry(folga, topo, larguraTexto, alturaNomes);
+        encolheAte(nomes, q.nomes, larguraTexto, 0.75);
         QStringList cortados;
         for (const QString &nome : q.nomes)
             cortados << corta(nomes, nome, larguraTexto);
@@ -392,24 +416,28 @@ QWidget *TFrmPainelPublico::montaFila(QWidget *pai, QSize area)
         cartao->setProperty("proxima", proxima);
         pinta(cartao, proxima ? kProximoCor : kCartaoCor, corTexto);
 
-        const int alturaCabecalho = px(72);
-        QLabel *posicao = rotulo(cartao, QStringLiteral("posicao_") + QString::number(i + 1),
-                                 proxima ? kProximo : QString::number(i + 1) + QStringLiteral("º"), px(48), true, corTexto,
-                                 Qt::AlignLeft | Qt::AlignVCenter);
-        posicao->setGeometry(folga, 0, (w - 2 * folga) * 3 / 5, alturaCabecalho);
+        // The place in the queue, and the kind of game on a line of its own below.
+        const int alturaPosicao = px(66), alturaCategoria = px(38);
+        const int alturaCabecalho = alturaPosicao + alturaCategoria;
+        const QString textoPosicao = proxima ? kProximo : QString::number(i + 1) + QStringLiteral("º");
+        QLabel *posicao = rotulo(cartao, QStringLiteral("posicao_") + QString::number(i + 1), textoPosicao, px(50), true,
+                                 corTexto, Qt::AlignLeft | Qt::AlignBottom);
+        posicao->setGeometry(folga, 0, w - 2 * folga, alturaPosicao);
+        encolheAte(posicao, {textoPosicao}, posicao->width(), 0.6);
         QLabel *categoria = rotulo(cartao, QStringLiteral("categoria_") + QString::number(i + 1), QString(), px(28), false,
-                                   corTexto, Qt::AlignRight | Qt::AlignVCenter);
-        categoria->setGeometry(folga + posicao->width(), 0, w - 2 * folga - posicao->width(), alturaCabecalho);
+                                   corTexto, Qt::AlignLeft | Qt::AlignVCenter);
+        categoria->setGeometry(folga, alturaPosicao, w - 2 * folga, alturaCategoria);
         categoria->setText(corta(categoria, equipe.categoria, categoria->width()));
 
         const int linhas = std::max<int>(kMembrosPorCartao, static_cast<int>(equipe.membros.size()));
-        const int alturaLinha = (h - alturaCabecalho - folga) / linhas;
+        const int topoMembros = alturaCabecalho + px(8);
+        const int alturaLinha = (h - topoMembros - folga) / linhas;
         const int alturaFoto = std::max(1, alturaLinha - px(10));
         const int larguraFoto = alturaFoto * 3 / 4;
         for (int j = 0; j < equipe.membros.size(); ++j) {
             const EntradaDaFila &membro = equipe.membros[j];
             const QString sufixo = QString::number(membro.codigo);
-            const int y = alturaCabecalho + j * alturaLinha;
+            const int y = topoMembros + j * alturaLinha;
             auto *foto = new FotoCartao(cartao);
             foto->setObjectName(QStringLiteral("foto_") + sufixo);
             foto->setGeometry(folga, y, larguraFoto, alturaFoto);
