@@ -159,6 +159,8 @@ void TFrmFilaEventos::montaMenus()
     connect(RemoveInscricoesSelecionadas1, &QAction::triggered, this, operacao(&TFrmFilaEventos::RemoveInscricoesSelecionadas));
     HistoricoSorteios1 = administrativo->addAction(QStringLiteral("Histórico de sorteios"));
     connect(HistoricoSorteios1, &QAction::triggered, this, operacao(&TFrmFilaEventos::HistoricoSorteios1Click));
+    Estatisticas1 = administrativo->addAction(QStringLiteral("Estatísticas"));
+    connect(Estatisticas1, &QAction::triggered, this, operacao(&TFrmFilaEventos::Estatisticas1Click));
 }
 
 bool TFrmFilaEventos::eventFilter(QObject *watched, QEvent *event)

@@ -126,6 +126,8 @@ public:
     void LimpalistadoEvento1Click();
     // "Histórico de sorteios": the selected location's past draws and the order of each.
     void HistoricoSorteios1Click();
+    // "Estatísticas": the selected location's occupation, games, waits and time exceeded.
+    void Estatisticas1Click();
     bool JaSorteado(int numero) const;
 
     // The face link (LinkFacial.cpp): the timers' ticks.
@@ -165,6 +167,7 @@ public:
     QAction *RealizaSorteio1 = nullptr;
     QAction *RemoveInscricoesSelecionadas1 = nullptr;
     QAction *HistoricoSorteios1 = nullptr;
+    QAction *Estatisticas1 = nullptr;
 
     // Card geometry.
     static constexpr int LarguraColuna = 161;
