@@ -52,6 +52,41 @@ QStringList linhaDaGrade(QTableWidget *g, int linha)
     return l;
 }
 
+// The window as it opens on the last 30 days, its two saves, and a shorter period.
+void examina(TFrmEstatisticas *w)
+{
+    w->resize(900, 700);
+    w->show();
+    EXPECT_EQ(w->windowTitle(), QStringLiteral("Estatísticas"));
+    EXPECT_TRUE(w->findChild<QLabel *>(QStringLiteral("lblLocal"))->text().endsWith(QStringLiteral("Tênis")));
+    EXPECT_EQ(w->dtDe->date(), QDate::currentDate().addDays(-29));
+    EXPECT_EQ(w->dtAte->date(), QDate::currentDate());
+    EXPECT_EQ(w->abas->count(), int(TFrmEstatisticas::NumeroDeAbas));
+
+    EXPECT_EQ(w->Dados().jogos, 2);
+    EXPECT_EQ(w->Grade(TFrmEstatisticas::Ocupacao)->rowCount(), 24);
+    QTableWidget *jogos = w->Grade(TFrmEstatisticas::JogosPorDia);
+    ASSERT_EQ(jogos->rowCount(), 30);
+    EXPECT_EQ(linhaDaGrade(jogos, 28), QStringList({QDate::currentDate().addDays(-1).toString(QStringLiteral("dd/MM/yyyy")),
+                                                     "1", "0", "1"}));
+    EXPECT_EQ(w->Grade(TFrmEstatisticas::EsperaPorDia)->rowCount(), 2);
+    EXPECT_EQ(w->Grade(TFrmEstatisticas::DistribuicaoEspera)->item(0, 1)->text(), QStringLiteral("6"));
+    QTableWidget *excesso = w->Grade(TFrmEstatisticas::TempoExcedido);
+    ASSERT_EQ(excesso->rowCount(), 3);
+    EXPECT_EQ(linhaDaGrade(excesso, 2), QStringList({"Total", "2", "1", "50,0"}));
+    for (int aba = 0; aba < TFrmEstatisticas::NumeroDeAbas; ++aba)
+        EXPECT_FALSE(w->Grafico(TFrmEstatisticas::Aba(aba))->chart()->series().isEmpty()) << aba;
+
+    w->SalvaImagem(TFrmEstatisticas::Ocupacao);
+    w->SalvaCsv(TFrmEstatisticas::JogosPorDia);
+
+    // A shorter period is read again when the dates change.
+    w->dtDe->setDate(QDate::currentDate().addDays(-2));
+    w->Atualiza();
+    EXPECT_EQ(w->Dados().jogos, 1);
+    EXPECT_EQ(w->Grade(TFrmEstatisticas::JogosPorDia)->rowCount(), 3);
+}
+
 } // namespace
 
 TEST(EstatisticasJanela, OpensOnTheSelectedLocationWithEveryTabFilledAndSavesPictureAndCsv)
@@ -77,36 +112,7 @@ TEST(EstatisticasJanela, OpensOnTheSelectedLocationWithEveryTabFilledAndSavesPic
         if (!w)
             return int(QDialog::Rejected);
         aberta = true;
-        w->resize(900, 700);
-        w->show();
-        EXPECT_EQ(w->windowTitle(), QStringLiteral("Estatísticas"));
-        EXPECT_TRUE(w->findChild<QLabel *>(QStringLiteral("lblLocal"))->text().endsWith(QStringLiteral("Tênis")));
-        EXPECT_EQ(w->dtDe->date(), QDate::currentDate().addDays(-29));
-        EXPECT_EQ(w->dtAte->date(), QDate::currentDate());
-        EXPECT_EQ(w->abas->count(), int(TFrmEstatisticas::NumeroDeAbas));
-
-        EXPECT_EQ(w->Dados().jogos, 2);
-        EXPECT_EQ(w->Grade(TFrmEstatisticas::Ocupacao)->rowCount(), 24);
-        QTableWidget *jogos = w->Grade(TFrmEstatisticas::JogosPorDia);
-        ASSERT_EQ(jogos->rowCount(), 30);
-        EXPECT_EQ(linhaDaGrade(jogos, 28), QStringList({QDate::currentDate().addDays(-1).toString(QStringLiteral("dd/MM/yyyy")),
-                                                         "1", "0", "1"}));
-        EXPECT_EQ(w->Grade(TFrmEstatisticas::EsperaPorDia)->rowCount(), 2);
-        EXPECT_EQ(w->Grade(TFrmEstatisticas::DistribuicaoEspera)->item(0, 1)->text(), QStringLiteral("6"));
-        QTableWidget *excesso = w->Grade(TFrmEstatisticas::TempoExcedido);
-        ASSERT_EQ(excesso->rowCount(), 3);
-        EXPECT_EQ(linhaDaGrade(excesso, 2), QStringList({"Total", "2", "1", "50,0"}));
-        for (int aba = 0; aba < TFrmEstatisticas::NumeroDeAbas; ++aba)
-            EXPECT_FALSE(w->Grafico(TFrmEstatisticas::Aba(aba))->chart()->series().isEmpty()) << aba;
-
-        w->SalvaImagem(TFrmEstatisticas::Ocupacao);
-        w->SalvaCsv(TFrmEstatisticas::JogosPorDia);
-
-        // A shorter period is read again when the dates change.
-        w->dtDe->setDate(QDate::currentDate().addDays(-2));
-        w->Atualiza();
-        EXPECT_EQ(w->Dados().jogos, 1);
-        EXPECT_EQ(w->Grade(TFrmEstatisticas::JogosPorDia)->rowCount(), 3);
+        examina(w);
         return int(QDialog::Rejected);
     });
     f.Estatisticas1->trigger();
