@@ -48,7 +48,7 @@ QString EsperasPorMinuto()
         " cast(floor(maxvalue(0, datediff(millisecond from ENTRADA_FILA to ENTRADA_QUADRA)) / 60000) as integer) as MINUTOS,"
         " count(*) as ENTRADAS"
         " from HISTORICO_FILA"
-        " where EVENTO = :evento and ENTRADA_QUADRA >= :de and ENTRADA_QUADRA < :ate"
+        " where EVENTO = :evento and ENTRADA_QUADRA >= :de and ENTRADA_QUADRA < :ate and ENTRADA_FILA is not null"
         " group by 1, 2");
 }
 

@@ -12,7 +12,8 @@
 //   20 minutes to 10 h, 60 to 11 h and 10 to 12 h, on the weekday of each hour). Games still
 //   on court, or released before they started, add no time.
 // - Wait: per queue entry that went on court in the period, ENTRADA_QUADRA − ENTRADA_FILA in
-//   whole minutes (rounded down; never below 0). The median and the 90th percentile of a day
+//   whole minutes (rounded down; never below 0). Entries whose queue time is not known
+//   (made where the history was not kept) have no wait. The median and the 90th percentile of a day
 //   are nearest-rank values: the smallest wait that at least half (90 %) of the day's entries
 //   did not exceed.
 // - Time exceeded: among the finished games that had a limit when they started

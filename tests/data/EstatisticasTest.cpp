@@ -18,7 +18,7 @@ struct Entrada {
     int evento;
     int quadra;
     const char *categoria; // nullptr: none
-    const char *fila;
+    const char *fila;      // nullptr: made where the history is not kept
     const char *entrada;   // nullptr: still waiting
     const char *saida;     // nullptr: still on court
     int limite;            // 0: none
@@ -48,6 +48,8 @@ const Entrada kHistorico[] = {
     // Wed 15:00-15:20, a kind of the club's own, no limit; entered a minute after it went
     // on court (another station's clock): wait 0.
     {10, 102, "Aula \"livre\", 1h", "2026-03-04 15:01:00", "2026-03-04 15:00:00", "2026-03-04 15:20:00", 0},
+    // Made by another program: a game of its own, without a wait.
+    {10, 103, "Sozinho", nullptr, "2026-03-03 08:00:00", "2026-03-03 08:30:00", 0},
     // Still waiting: no wait yet.
     {10, 0, "DUPLA", "2026-03-04 10:00:00", nullptr, nullptr, 0},
     // Outside: the day before, the first moment after, another location.
@@ -79,7 +81,10 @@ void gravaHistorico(ModuloDados &m)
             q.Params(5).AsString(QString::fromUtf8(e.categoria));
         else
             q.Params(5).Clear();
-        q.Params(6).AsDateTime(momento(e.fila));
+        if (e.fila)
+            q.Params(6).AsDateTime(momento(e.fila));
+        else
+            q.Params(6).Clear();
         if (e.quadra)
             q.Params(7).AsInteger(e.quadra);
         else
@@ -141,7 +146,7 @@ TEST_P(Estatisticas, EveryTableHoldsTheNumbersOfTheKnownHistory)
     const estatisticas::Tabela jogos = estatisticas::TabelaJogosPorDia(e);
     EXPECT_EQ(jogos.titulos, QStringList({"Dia", "DUPLA", "Individual", "Sozinho", "Aula \"livre\", 1h", "Total"}));
     EXPECT_EQ(jogos.linhas, linhas({{"02/03/2026", "2", "1", "0", "0", "3"},
-                                    {"03/03/2026", "0", "0", "1", "0", "1"},
+                                    {"03/03/2026", "0", "0", "2", "0", "2"},
                                     {"04/03/2026", "1", "1", "0", "1", "3"}}));
 
     // Nearest rank: Monday [0 10 10 15 25], Tuesday [61], Wednesday [0 1 2 3 7 7 40].
@@ -174,6 +179,7 @@ TEST_P(Estatisticas, EveryTableHoldsTheNumbersOfTheKnownHistory)
         std::initializer_list<const char *> minutos;
     } celulas[] = {
         {0, {"00:00", "0", "0", "0", "45", "0", "0", "0"}},   // the game from Tuesday night
+        {8, {"08:00", "0", "0", "30", "0", "0", "0", "0"}},   // no queue time, still court time
         {9, {"09:00", "0", "0", "0", "45", "0", "0", "0"}},
         {10, {"10:00", "0", "85", "0", "0", "0", "0", "0"}},  // 20 + 55 + 10
         {11, {"11:00", "0", "140", "0", "0", "0", "0", "0"}}, // 60 + 60 + 20
@@ -191,7 +197,7 @@ TEST_P(Estatisticas, EveryTableHoldsTheNumbersOfTheKnownHistory)
     for (const auto &dia : e.ocupacao)
         for (qint64 ms : dia)
             total += ms;
-    EXPECT_EQ(total, (45 + 45 + 85 + 140 + 69 + 20 + 30) * 60000);
+    EXPECT_EQ(total, (45 + 30 + 45 + 85 + 140 + 69 + 20 + 30) * 60000);
 }
 
 TEST_P(Estatisticas, APeriodHoldsTheGamesThatStartedFromItsFirstDayToTheEndOfItsLast)
@@ -203,8 +209,8 @@ TEST_P(Estatisticas, APeriodHoldsTheGamesThatStartedFromItsFirstDayToTheEndOfIts
         int entradas;
         int dias;
     } casos[] = {
-        {"the three days", kSegunda, kQuarta, 7, 13, 3},
-        {"one day, its game ending the next day", QDate(2026, 3, 3), QDate(2026, 3, 3), 1, 1, 1},
+        {"the three days", kSegunda, kQuarta, 8, 13, 3},
+        {"one day, a game ending the next day", QDate(2026, 3, 3), QDate(2026, 3, 3), 2, 1, 1},
         {"the Sunday before, to its last second", QDate(2026, 3, 1), QDate(2026, 3, 1), 1, 1, 1},
         {"the Thursday after, from its first moment", QDate(2026, 3, 5), QDate(2026, 3, 5), 1, 1, 1},
         {"a week with nothing", QDate(2026, 2, 1), QDate(2026, 2, 7), 0, 0, 7},
