@@ -128,6 +128,8 @@ public:
     void LimpalistadoEvento1Click();
     // "Histórico de sorteios": the selected location's past draws and the order of each.
     void HistoricoSorteios1Click();
+    // "Estatísticas": the selected location's occupation, games, waits and time exceeded.
+    void Estatisticas1Click();
     bool JaSorteado(int numero) const;
     // "Painel público": opens the selected location's public display beside the board (on
     // another screen when there is one), or closes the one open.
@@ -172,6 +174,7 @@ public:
     QAction *RemoveInscricoesSelecionadas1 = nullptr;
     QAction *HistoricoSorteios1 = nullptr;
     QAction *PainelPublico1 = nullptr;
+    QAction *Estatisticas1 = nullptr;
 
     // Card geometry.
     static constexpr int LarguraColuna = 161;
