@@ -1,8 +1,8 @@
 // The statistics report against its floor, on a demo club with a year of history (200,000
 // games by default over its 9 courts in use):
 // - subject: estatisticas::Calcula, the whole report of a location for a period;
-// - floor: the same two aggregate statements with the same parameters, their rows fetched
-//   and nothing else.
+// - floor: the same two aggregate statements with the same parameters, run at once on two
+//   attachments as the report runs them, their rows fetched and nothing else.
 // Cases: each location over the whole year, the busiest over the last 30 days, and the
 // whole club's history as if it were one location. Goal: the report under 1 s.
 // Usage: bench_estatisticas [games] [rounds]
@@ -15,27 +15,44 @@
 #include "data/Estatisticas.h"
 #include "data/UDM.h"
 #include "db/demo/DemoBuilder.h"
+#include "fb/Statement.h"
+#include "fb/Transaction.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QTemporaryDir>
 #include <cstdio>
+#include <thread>
 
 namespace {
 
 TDM *dm = nullptr;
 
+void instrucaoNua(fb::Connection &conexao, const QString &texto, int evento, const QDate &de, const QDate &ate)
+{
+    fb::Transaction leitura(conexao, fb::Transaction::Access::ReadOnly);
+    leitura.start();
+    fb::Statement st(conexao, leitura);
+    st.prepare(texto);
+    st.setParameter(QStringLiteral("evento"), fb::Value(evento));
+    st.setParameter(QStringLiteral("de"), fb::Value(QDateTime(de, QTime(0, 0))));
+    st.setParameter(QStringLiteral("ate"), fb::Value(QDateTime(ate.addDays(1), QTime(0, 0))));
+    st.execute(leitura);
+    leitura.commit();
+}
+
+// The two statements at once, as the report runs them: the second on an attachment made for
+// it on another thread.
 void pisoDasInstrucoes(int evento, const QDate &de, const QDate &ate)
 {
-    TFDQueryLegado q(&dm->SQLConnection1.Conexao());
-    for (const QString &texto : {estatisticas::sql::JogosPorHora(), estatisticas::sql::EsperasPorMinuto()}) {
-        q.setCommandtext(texto);
-        q.ParamByName(QStringLiteral("evento")).AsInteger(evento);
-        q.ParamByName(QStringLiteral("de")).AsDateTime(QDateTime(de, QTime(0, 0)));
-        q.ParamByName(QStringLiteral("ate")).AsDateTime(QDateTime(ate.addDays(1), QTime(0, 0)));
-        q.Open();
-        q.Close();
-    }
+    fb::Connection &principal = dm->SQLConnection1.Conexao();
+    std::thread outra([&] {
+        fb::Connection segunda(principal.library());
+        segunda.attach(dm->SQLConnection1.Parametros());
+        instrucaoNua(segunda, estatisticas::sql::EsperasPorMinuto(), evento, de, ate);
+    });
+    instrucaoNua(principal, estatisticas::sql::JogosPorHora(), evento, de, ate);
+    outra.join();
 }
 
 void caso(const char *nome, int evento, const QDate &de, const QDate &ate, int rodadas)

@@ -46,10 +46,8 @@ QString ConexaoBanco::StringBanco() const
     return Server.isEmpty() ? Database : Server + QLatin1Char(':') + Database;
 }
 
-void ConexaoBanco::Open()
+fb::ConnectionParams ConexaoBanco::Parametros() const
 {
-    if (Connected())
-        return;
     fb::ConnectionParams p;
     p.database = StringBanco();
     p.user = User_Name;
@@ -57,7 +55,14 @@ void ConexaoBanco::Open()
     p.role = RoleName;
     p.charset = CharacterSet;
     p.connectTimeoutSeconds = static_cast<int>(VigiaResposta::limitePadrao.count() / 1000);
-    Conexao().attach(p);
+    return p;
+}
+
+void ConexaoBanco::Open()
+{
+    if (Connected())
+        return;
+    Conexao().attach(Parametros());
 }
 
 void ConexaoBanco::Close()

@@ -37,6 +37,9 @@ public:
 
     void Open();
     void Close();
+    // What Open attaches with: another attachment to the same database (a report that runs two
+    // statements at once, say) is made from these.
+    fb::ConnectionParams Parametros() const;
 
     // Asked when the connection is found lost (the engine reports a network failure, a
     // shutdown or the attachment killed): by a statement that may run again (a read, or the

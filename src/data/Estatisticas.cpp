@@ -4,9 +4,12 @@
 
 #include "data/LimitesTempoJogo.h"
 #include "data/UDM.h"
+#include "fb/Statement.h"
+#include "fb/Transaction.h"
 
 #include <QDateTime>
 #include <algorithm>
+#include <future>
 
 namespace estatisticas {
 
@@ -148,11 +151,29 @@ void leJogos(TFDQueryLegado &q, Estatisticas &e)
             e.excessoPorTipo << excesso.value(tipo);
 }
 
-void leEsperas(TFDQueryLegado &q, Estatisticas &e)
+// The waits' statement on an attachment of its own, so it can run beside the games' one.
+fb::ResultSet leEsperasAParte(const std::shared_ptr<fb::ClientLibrary> &biblioteca, const fb::ConnectionParams &parametros,
+                              int evento, const QDate &de, const QDate &ate)
+{
+    fb::Connection conexao(biblioteca);
+    conexao.attach(parametros);
+    fb::Transaction leitura(conexao, fb::Transaction::Access::ReadOnly);
+    leitura.start();
+    fb::Statement st(conexao, leitura);
+    st.prepare(sql::EsperasPorMinuto());
+    st.setParameter(QStringLiteral("evento"), fb::Value(evento));
+    st.setParameter(QStringLiteral("de"), fb::Value(QDateTime(de, QTime(0, 0))));
+    st.setParameter(QStringLiteral("ate"), fb::Value(QDateTime(ate.addDays(1), QTime(0, 0))));
+    fb::ResultSet linhas = st.execute(leitura);
+    leitura.commit();
+    return linhas;
+}
+
+void leEsperas(const fb::ResultSet &linhas, Estatisticas &e)
 {
     QMap<QDate, QMap<int, int>> porDia;
-    for (q.First(); !q.Eof(); q.Next())
-        porDia[q.Fields(0).AsDate()][q.Fields(1).AsInteger()] += q.Fields(2).AsInteger();
+    for (const std::vector<fb::Value> &linha : linhas.rows)
+        porDia[linha[0].toDate()][linha[1].toInt()] += linha[2].toInt();
 
     e.distribuicaoEspera = FaixasDeEspera();
     for (auto dia = porDia.cbegin(); dia != porDia.cend(); ++dia) {
@@ -208,13 +229,22 @@ Estatisticas Calcula(TDM &dm, int evento, const QDate &de, const QDate &ate)
     e.distribuicaoEspera = FaixasDeEspera();
     if (!de.isValid() || !ate.isValid() || ate < de)
         return e;
-    TFDQueryLegado q(&dm.SQLConnection1.Conexao());
-    abre(q, sql::JogosPorHora(), evento, de, ate);
-    leJogos(q, e);
-    q.Close();
-    abre(q, sql::EsperasPorMinuto(), evento, de, ate);
-    leEsperas(q, e);
-    q.Close();
+    // The two statements are independent and each is mostly the engine's sorting: the waits
+    // run on a second attachment on another thread while the games run here, so on a machine
+    // with two cores the report takes about as long as the longer of them.
+    fb::Connection &principal = dm.SQLConnection1.Conexao();
+    std::future<fb::ResultSet> esperas = std::async(std::launch::async, leEsperasAParte, principal.library(),
+                                                    dm.SQLConnection1.Parametros(), evento, de, ate);
+    try {
+        TFDQueryLegado q(&principal);
+        abre(q, sql::JogosPorHora(), evento, de, ate);
+        leJogos(q, e);
+        q.Close();
+    } catch (...) {
+        esperas.wait();
+        throw;
+    }
+    leEsperas(esperas.get(), e);
     return e;
 }
 
