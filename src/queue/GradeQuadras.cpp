@@ -24,6 +24,20 @@ bool mesmaSituacao(const SituacaoQuadra &a, const SituacaoQuadra &b)
            a.categoria == b.categoria && a.limiteMinutos == b.limiteMinutos && a.nomes == b.nomes;
 }
 
+void destaca(QTableWidgetItem *item, bool excedido, QFont fonte)
+{
+    if (!excedido) {
+        item->setData(Qt::BackgroundRole, QVariant());
+        item->setData(Qt::ForegroundRole, QVariant());
+        item->setData(Qt::FontRole, QVariant());
+        return;
+    }
+    item->setBackground(cores::clRed);
+    item->setForeground(cores::clWhite);
+    fonte.setBold(true);
+    item->setFont(fonte);
+}
+
 // The grid's frame as the board was designed, with its two one-line rows.
 constexpr int kAlturaGrade = 88;
 constexpr int kLinhasComLimite = 3;
@@ -55,15 +69,11 @@ void TFrmFilaEventos::AtualizaTemposQuadras()
     bool comLimite = false;
     for (int c = 0; c < quadrasMostradas_.size() && c < sg1->columnCount(); ++c) {
         const TextoQuadra t = DescreveQuadra(quadrasMostradas_[c], agora);
-        auto *item = new QTableWidgetItem(t.texto);
-        if (t.excedido) {
-            item->setBackground(cores::clRed);
-            item->setForeground(cores::clWhite);
-            QFont negrito = sg1->font();
-            negrito.setBold(true);
-            item->setFont(negrito);
-        }
-        sg1->setItem(1, c, item);
+        sg1->setItem(1, c, new QTableWidgetItem(t.texto));
+        // A game past its time marks its whole column: the court's name and its times.
+        for (int linha = 0; linha < 2; ++linha)
+            if (QTableWidgetItem *item = sg1->item(linha, c))
+                destaca(item, t.excedido, sg1->font());
         comLimite = comLimite || t.comLimite;
     }
     // The status row grows to the play-time lines only while a court shows them; otherwise
