@@ -3,7 +3,11 @@
 #include "fb/Error.h"
 #include "fb/ScriptRunner.h"
 
+#include "fb/Statement.h"
+#include "fb/Transaction.h"
+
 #include <QFile>
+#include <QRegularExpression>
 
 namespace db {
 
@@ -16,18 +20,86 @@ fb::ConnectionParams embeddedParams(const QString &path)
     return p;
 }
 
-QString schemaScript(DatabaseKind kind)
+namespace {
+
+QString resourceText(const QString &name)
 {
-    QString name;
-    switch (kind) {
-    case DatabaseKind::Club: name = QStringLiteral(":/db/club.sql"); break;
-    case DatabaseKind::Images: name = QStringLiteral(":/db/images.sql"); break;
-    case DatabaseKind::Support: name = QStringLiteral(":/db/support.sql"); break;
-    }
     QFile file(name);
     if (!file.open(QIODevice::ReadOnly))
         throw fb::Error(QStringLiteral("Schema script %1 is missing").arg(name));
     return QString::fromUtf8(file.readAll());
+}
+
+// The catalogue table and name column where an object of each kind created by CREATE is found.
+struct Catalogue {
+    const char *kind;
+    const char *table;
+    const char *column;
+};
+constexpr Catalogue kCatalogues[] = {
+    {"TABLE", "rdb$relations", "rdb$relation_name"},   {"GENERATOR", "rdb$generators", "rdb$generator_name"},
+    {"SEQUENCE", "rdb$generators", "rdb$generator_name"}, {"INDEX", "rdb$indices", "rdb$index_name"},
+    {"TRIGGER", "rdb$triggers", "rdb$trigger_name"},   {"PROCEDURE", "rdb$procedures", "rdb$procedure_name"},
+};
+
+bool exists(fb::Connection &connection, fb::Transaction &transaction, const Catalogue &catalogue, const QString &name)
+{
+    fb::Statement lookup(connection, transaction);
+    lookup.prepare(QStringLiteral("select 1 from %1 where %2 = ?").arg(QLatin1String(catalogue.table), QLatin1String(catalogue.column)));
+    lookup.setParameter(0, fb::Value(name));
+    return !lookup.execute(transaction).rows.empty();
+}
+
+} // namespace
+
+QString ownObjectsScript()
+{
+    return resourceText(QStringLiteral(":/db/proprio.sql"));
+}
+
+QStringList addMissingOwnObjects(fb::Connection &connection)
+{
+    static const QRegularExpression create(QStringLiteral(R"(^(?:\s+|--[^\n]*\n)*CREATE\s+(\w+)\s+(\w+))"),
+                                           QRegularExpression::CaseInsensitiveOption);
+    QStringList created;
+    for (const QString &statement : fb::splitScript(ownObjectsScript())) {
+        const QRegularExpressionMatch m = create.match(statement);
+        if (!m.hasMatch())
+            throw fb::Error(QStringLiteral("Not a CREATE statement in the program's objects: ") + statement.left(60));
+        const QString kind = m.captured(1).toUpper();
+        const QString name = m.captured(2).toUpper(); // unquoted names are kept in upper case
+        const Catalogue *catalogue = nullptr;
+        for (const Catalogue &c : kCatalogues)
+            if (kind == QLatin1String(c.kind))
+                catalogue = &c;
+        if (!catalogue)
+            throw fb::Error(QStringLiteral("Unknown kind of object in the program's objects: ") + kind);
+        fb::Transaction transaction(connection);
+        transaction.start();
+        try {
+            if (!exists(connection, transaction, *catalogue, name)) {
+                connection.executeImmediate(transaction, statement);
+                created.append(name);
+            }
+            transaction.commit();
+        } catch (...) {
+            if (transaction.active())
+                transaction.rollback();
+            throw;
+        }
+    }
+    return created;
+}
+
+QString schemaScript(DatabaseKind kind)
+{
+    QString name;
+    switch (kind) {
+    case DatabaseKind::Club: return resourceText(QStringLiteral(":/db/club.sql")) + QLatin1Char('\n') + ownObjectsScript();
+    case DatabaseKind::Images: name = QStringLiteral(":/db/images.sql"); break;
+    case DatabaseKind::Support: name = QStringLiteral(":/db/support.sql"); break;
+    }
+    return resourceText(name);
 }
 
 void createDatabase(fb::Connection &connection, const fb::ConnectionParams &params, DatabaseKind kind)

@@ -4,6 +4,7 @@
 #include "fb/Connection.h"
 
 #include <QString>
+#include <QStringList>
 
 namespace db {
 
@@ -12,8 +13,17 @@ enum class DatabaseKind { Club, Images, Support };
 // Connection settings for a database file opened without a server (embedded engine).
 fb::ConnectionParams embeddedParams(const QString &path);
 
-// The schema script of a database kind.
+// The schema script of a database kind (the club's includes this program's own objects).
 QString schemaScript(DatabaseKind kind);
+
+// The script of this program's own objects in the club database: one object per statement.
+QString ownObjectsScript();
+
+// Creates in the attached club database those of this program's own objects it lacks (an
+// existing club database made before them), each committed on its own, in the script's order.
+// Returns the names created. Throws fb::Error when a lookup or a creation fails (the user may
+// not own the database, say); what was created before stays.
+QStringList addMissingOwnObjects(fb::Connection &connection);
 
 // Creates the database file named by `params` and runs the kind's schema script in it;
 // `connection` stays attached to the new database.

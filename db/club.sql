@@ -150,53 +150,6 @@ CREATE TABLE SRRESERVAS (
 );
 CREATE INDEX ix_srreservas_data ON SRRESERVAS ("DATA", CODACOMODACAO);
 
--- Record of every draw of a location's queue: when, at which workstation, the generator's
--- seed (unsigned 64-bit, in decimal) and the position each entry was given.
-CREATE GENERATOR gen_sorteios;
-CREATE TABLE SORTEIOS (
-  CODIGO   INTEGER NOT NULL PRIMARY KEY,
-  MOMENTO  TIMESTAMP NOT NULL,
-  ESTACAO  VARCHAR(60),
-  EVENTO   INTEGER NOT NULL,
-  SEMENTE  VARCHAR(20) NOT NULL
-);
-CREATE INDEX ix_sorteios_evento ON SORTEIOS (EVENTO, MOMENTO);
-CREATE TABLE SORTEIOS_ORDEM (
-  SORTEIO   INTEGER NOT NULL REFERENCES SORTEIOS (CODIGO),
-  INSCRICAO INTEGER NOT NULL,
-  POSICAO   INTEGER NOT NULL,
-  PRIMARY KEY (SORTEIO, INSCRICAO)
-);
-
--- Every station's board listens for "FILA_" || location code: a change of a location's
--- queue or court occupation posts it, and the event is delivered when the change commits.
-SET TERM ^ ;
-CREATE TRIGGER cadastrados_fila FOR cadastrados ACTIVE AFTER INSERT OR UPDATE OR DELETE POSITION 100 AS
-BEGIN
-  IF (NOT INSERTING) THEN
-    POST_EVENT 'FILA_' || COALESCE(OLD.Evento, 0);
-  IF (NOT DELETING) THEN
-    IF (INSERTING OR NEW.Evento IS DISTINCT FROM OLD.Evento) THEN
-      POST_EVENT 'FILA_' || COALESCE(NEW.Evento, 0);
-END^
-
-CREATE TRIGGER srreservas_fila FOR SRRESERVAS ACTIVE AFTER INSERT OR UPDATE OR DELETE POSITION 100 AS
-DECLARE VARIABLE local_quadra INTEGER;
-BEGIN
-  IF (NOT INSERTING) THEN
-  BEGIN
-    local_quadra = NULL;
-    SELECT "LOCAL" FROM SRACOMODACAO WHERE CODIGO = OLD.CODACOMODACAO INTO :local_quadra;
-    POST_EVENT 'FILA_' || COALESCE(local_quadra, 0);
-  END
-  IF (NOT DELETING) THEN
-  BEGIN
-    local_quadra = NULL;
-    SELECT "LOCAL" FROM SRACOMODACAO WHERE CODIGO = NEW.CODACOMODACAO INTO :local_quadra;
-    POST_EVENT 'FILA_' || COALESCE(local_quadra, 0);
-  END
-END^
-SET TERM ; ^
 
 -- Court usage records.
 CREATE TABLE SRFICHARESERVA (

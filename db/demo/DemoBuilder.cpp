@@ -339,6 +339,14 @@ DemoSummary buildDemo(const DemoOptions &options)
             ++summary.waitingEntries;
         }
     }
+    // The queue's history knows when each waiting entry was made, as the board records it.
+    exec(QStringLiteral("insert into HISTORICO_FILA (INSCRICAO, EVENTO, MATRICULA, NOME, EQUIPE, CATEGORIA, ENTRADA_FILA) "
+                        "select codigo, Evento, Matricula, Nome, Equipe, Categoria, current_timestamp from cadastrados where PAGO = 'F'"));
+    // Play-time limits in the first location; the others have none.
+    for (const auto &[kind, minutes] : {std::pair{"DUPLA", 60}, std::pair{"Individual", 45}, std::pair{"Sozinho", 30}})
+        exec(QStringLiteral("insert into LIMITES_TEMPO_JOGO (EVENTO, CATEGORIA, MINUTOS) values (1, '%1', %2)")
+                 .arg(QLatin1String(kind))
+                 .arg(minutes));
     t.commit();
 
     writeSettings(options.settingsFile, databaseString(options, clubPath), databaseString(options, imagesPath),

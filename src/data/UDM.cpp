@@ -343,6 +343,7 @@ void TDM::DataModuleCreate(const QStringList &argumentos)
     FDTransaction1->setLockTimeout(EsperaBloqueio);
     AbreQryPadrao();
     AjustaColunasDaFila();
+    AcrescentaObjetosProprios();
 
     // 12. Images database.
     AtualizaPainelMensagem(FormMensagem, QStringLiteral("Aguarde, carregando banco de dados de Imagens ..."));

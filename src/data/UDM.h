@@ -55,6 +55,9 @@ public:
     int Nivel_Log = 9;
     int Nivel_log_inicial = 9;
     bool ExisteIMG = false;
+    // The club database holds this program's history of the queue and play-time limits
+    // (added at start-up to a database made before them; false when that could not be done).
+    bool ExisteHistoricoFila = false;
     QPointer<QWidget> FormMensagem;
     QString Log_Banco;
     // Settings loaded by the deferred configuration load.
@@ -180,6 +183,8 @@ public:
     // widened to the member register's name where it is narrower, and the widths of the
     // queue's text columns are kept (upper-case column name -> characters).
     void AjustaColunasDaFila();
+    // Adds to the club database the objects of this program it lacks; sets ExisteHistoricoFila.
+    void AcrescentaObjetosProprios();
     QHash<QString, int> LargurasFila;
     // True when the entry's name, team and category can be stored as they are; otherwise
     // says which and why in a message and returns false. Runs no statement.

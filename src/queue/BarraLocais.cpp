@@ -156,7 +156,7 @@ void TFrmFilaEventos::CarregaQuadras()
 {
     FilaDoLocal fila;
     ReservaConsulta quni(DM->quni);
-    leitorFila::LeQuadras(*quni, evento_selecionado, fila);
+    leitorFila::LeQuadras(*DM, *quni, evento_selecionado, fila);
     MostraQuadras(fila);
 }
 

@@ -7,6 +7,7 @@
 #include "common/ui/Dialogos.h"
 #include "common/ui/Fontes.h"
 #include "common/LiteraisSql.h"
+#include "data/HistoricoFila.h"
 #include "data/ReservaConsulta.h"
 #include "data/UDM.h"
 #include "queue/FotoCartao.h"
@@ -104,6 +105,8 @@ void TFrmFilaEventos::Inclui_Nome(bool VerificaNomes, int Cota, const QString &N
             if (!DM->ExecutaSqlCommit(true, false, NomeFormularioFila, 0))
                 return DesfechoDaFalha(*DM);
             Codigo = DM->SQL.Active() && !DM->SQL.IsEmpty() ? DM->SQL.Fields(0).AsInteger() : Codigo;
+            if (!historicoFila::RegistraEntrada(*DM, Codigo, evento_selecionado, Cota, Nome, Equipe, Categoria, NomeFormularioFila))
+                return DesfechoDaFalha(*DM);
             return DM->ExecutaSqlCommit(false, true, NomeFormularioFila, 0) ? DesfechoEscrita::Gravado : DesfechoDaFalha(*DM);
         });
         if (desfecho == DesfechoEscrita::Recusado) {

@@ -3,6 +3,7 @@
 #include "common/JpegCodec.h"
 #include "data/FotoArmazenada.h"
 #include "data/FotosPessoa.h"
+#include "data/HistoricoFila.h"
 #include "data/ReservaConsulta.h"
 #include "data/UDM.h"
 #include "queue/FotoCartao.h"
@@ -78,7 +79,7 @@ QList<EntradaDaFila> LeEntradas(TFDQueryLegado &consulta, int evento)
     return entradas;
 }
 
-void LeQuadras(TFDQueryLegado &consulta, int evento, FilaDoLocal &fila)
+void LeQuadras(TDM &dm, TFDQueryLegado &consulta, int evento, FilaDoLocal &fila)
 {
     consulta.Close();
     consulta.setCommandtext(SqlContaQuadras(evento));
@@ -99,6 +100,15 @@ void LeQuadras(TFDQueryLegado &consulta, int evento, FilaDoLocal &fila)
         fila.quadras.append(q);
     }
     consulta.Close();
+    const QHash<int, JogoEmQuadra> jogos = historicoFila::LeJogosEmQuadra(dm, consulta, evento);
+    for (SituacaoQuadra &q : fila.quadras) {
+        const auto jogo = jogos.constFind(q.codigo);
+        if (!q.ocupada || jogo == jogos.cend())
+            continue;
+        q.categoria = jogo->categoria;
+        q.limiteMinutos = jogo->limiteMinutos;
+        q.nomes = jogo->nomes;
+    }
 }
 
 FilaDoLocal Le(TDM &dm, int evento)
@@ -110,7 +120,7 @@ FilaDoLocal Le(TDM &dm, int evento)
         fila.entradas = LeEntradas(*q, evento);
     }
     ReservaConsulta quni(dm.quni);
-    LeQuadras(*quni, evento, fila);
+    LeQuadras(dm, *quni, evento, fila);
     return fila;
 }
 

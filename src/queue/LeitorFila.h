@@ -11,6 +11,7 @@
 #include <QList>
 #include <QSize>
 #include <QString>
+#include <QStringList>
 
 class TDM;
 class TFDQueryLegado;
@@ -42,6 +43,11 @@ struct SituacaoQuadra {
     QString descricao;
     bool ocupada = false;
     QDateTime ocupacao; // the occupation row's modificacao, when occupied
+    // The game on it, from the queue's history (empty on a free court, or one whose game the
+    // history does not know).
+    QString categoria;     // its kind
+    int limiteMinutos = 0; // the location's limit for that kind now; 0: none
+    QStringList nomes;     // its members, in entry order
 };
 
 struct FilaDoLocal {
@@ -64,8 +70,8 @@ QString SqlMiniaturas(const QList<int> &matriculas);
 
 // Reads the queue on `consulta` (left closed).
 QList<EntradaDaFila> LeEntradas(TFDQueryLegado &consulta, int evento);
-// Reads the court count and the courts on `consulta` (left closed).
-void LeQuadras(TFDQueryLegado &consulta, int evento, FilaDoLocal &fila);
+// Reads the court count, the courts and the games on them on `consulta` (left closed).
+void LeQuadras(TDM &dm, TFDQueryLegado &consulta, int evento, FilaDoLocal &fila);
 // The queue and courts of `evento` through the data module's queries for them (q, quni).
 FilaDoLocal Le(TDM &dm, int evento);
 

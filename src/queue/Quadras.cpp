@@ -5,6 +5,7 @@
 #include "common/ui/Dialogos.h"
 #include "common/LiteraisSql.h"
 #include "data/EscritaConcorrente.h"
+#include "data/HistoricoFila.h"
 #include "data/ReservaConsulta.h"
 #include "data/UDM.h"
 #include "queue/USelecionaCOMBO.h"
@@ -157,6 +158,11 @@ void TFrmFilaEventos::RealizaEntradaClick()
                 if (!DM->ExecutaSqlCommit(true, false, QString(), 0))
                     return DesfechoDaFalha(*DM);
             }
+            QList<int> inscricoes;
+            for (const Membro &m : membros)
+                inscricoes.append(m.codigo);
+            if (!historicoFila::RegistraEntradaQuadra(*DM, inscricoes, *quadra, QString()))
+                return DesfechoDaFalha(*DM);
             return DM->ExecutaSqlCommit(false, true, QString(), 0) ? DesfechoEscrita::Gravado : DesfechoDaFalha(*DM);
         });
         informaDesfecho(desfecho, recusa);
@@ -204,6 +210,8 @@ void TFrmFilaEventos::RegistraSadadeQuadra1Click()
                                                   "cancelamento_inscricao is null  and acom1 = ?"));
             DM->SQL.Params(ProximoParametro(0)).AsInteger(*quadra);
             if (!DM->ExecutaSqlCommit(true, false, QString(), 0))
+                return DesfechoDaFalha(*DM);
+            if (!historicoFila::RegistraSaidaQuadra(*DM, *quadra, QString()))
                 return DesfechoDaFalha(*DM);
             DM->SQL.setCommandtext(QStringLiteral("UPDATE SRRESERVAS set tiporeserva = 9  where tiporeserva = 1 and CODACOMODACAO = ? and "
                                                   "\"DATA\" = current_date "));

@@ -1,0 +1,116 @@
+// The SQL of the queue's history.
+
+#include "data/HistoricoFila.h"
+
+#include "data/UDM.h"
+
+#include <QDateTime>
+
+namespace historicoFila {
+
+namespace {
+QString aspas(QString texto)
+{
+    return QLatin1Char('\'') + texto.replace(QLatin1Char('\''), QStringLiteral("''")) + QLatin1Char('\'');
+}
+} // namespace
+
+bool RegistraEntrada(TDM &dm, int inscricao, int evento, int matricula, const QString &nome, const QString &equipe,
+                     const QString &categoria, const QString &formulario)
+{
+    if (!dm.ExisteHistoricoFila)
+        return true;
+    // The history's columns are as wide as the queue's were made; a wider queue column (the
+    // name follows the member register's) is cut here rather than lose the entry.
+    const QString n = nome.left(100), e = equipe.left(40), c = categoria.left(40);
+    dm.SQL.setCommandtext(QStringLiteral("update or insert into HISTORICO_FILA (INSCRICAO, EVENTO, MATRICULA, NOME, EQUIPE, CATEGORIA, "
+                                         "ENTRADA_FILA) values (?, ?, ?, ?, ?, ?, current_timestamp) matching (INSCRICAO)"));
+    dm.SQL.Params(0).AsInteger(inscricao);
+    dm.SQL.Params(1).AsInteger(evento);
+    dm.SQL.Params(2).AsInteger(matricula);
+    dm.SQL.Params(3).AsString(n);
+    dm.SQL.Params(4).AsString(e);
+    dm.SQL.Params(5).AsString(c);
+    dm.InstrucaoDoLog = QStringLiteral("update or insert into HISTORICO_FILA (INSCRICAO, EVENTO, MATRICULA, NOME, EQUIPE, CATEGORIA, "
+                                       "ENTRADA_FILA) values (%1, %2, %3, %4, %5, %6, current_timestamp) matching (INSCRICAO)")
+                            .arg(inscricao)
+                            .arg(evento)
+                            .arg(matricula)
+                            .arg(aspas(n), aspas(e), aspas(c));
+    return dm.ExecutaSqlCommit(true, false, formulario, 0);
+}
+
+bool RegistraEntradaQuadra(TDM &dm, const QList<int> &inscricoes, int quadra, const QString &formulario)
+{
+    if (!dm.ExisteHistoricoFila || inscricoes.isEmpty())
+        return true;
+    QStringList codigos;
+    for (int i : inscricoes)
+        codigos.append(QString::number(i));
+    const QString lista = codigos.join(QLatin1Char(','));
+    const QString semHistorico =
+        QStringLiteral("insert into HISTORICO_FILA (INSCRICAO, EVENTO, MATRICULA, NOME, EQUIPE, CATEGORIA) "
+                       "select c.codigo, c.Evento, c.Matricula, substring(c.Nome from 1 for 100), substring(c.Equipe from 1 for 40), "
+                       "substring(c.Categoria from 1 for 40) from cadastrados c where c.codigo in (%1) and not exists "
+                       "(select 1 from HISTORICO_FILA h where h.INSCRICAO = c.codigo)")
+            .arg(lista);
+    dm.SQL.setCommandtext(semHistorico);
+    dm.InstrucaoDoLog = semHistorico;
+    if (!dm.ExecutaSqlCommit(true, false, formulario, 0))
+        return false;
+    // One statement, so the members of the game share its moment.
+    const QString sql = QStringLiteral("update HISTORICO_FILA h set QUADRA = %1, ENTRADA_QUADRA = current_timestamp, SAIDA_QUADRA = null, "
+                                       "LIMITE_MINUTOS = (select l.MINUTOS from LIMITES_TEMPO_JOGO l where l.EVENTO = h.EVENTO and "
+                                       "l.CATEGORIA = h.CATEGORIA) where INSCRICAO in (%2)")
+                            .arg(quadra)
+                            .arg(lista);
+    dm.SQL.setCommandtext(sql);
+    dm.InstrucaoDoLog = sql;
+    return dm.ExecutaSqlCommit(true, false, formulario, 0);
+}
+
+bool RegistraSaidaQuadra(TDM &dm, int quadra, const QString &formulario)
+{
+    if (!dm.ExisteHistoricoFila)
+        return true;
+    const QString sql = QStringLiteral("update HISTORICO_FILA set SAIDA_QUADRA = current_timestamp where QUADRA = %1 and "
+                                       "SAIDA_QUADRA is null and ENTRADA_QUADRA >= current_date")
+                            .arg(quadra);
+    dm.SQL.setCommandtext(sql);
+    dm.InstrucaoDoLog = sql;
+    return dm.ExecutaSqlCommit(true, false, formulario, 0);
+}
+
+QHash<int, JogoEmQuadra> LeJogosEmQuadra(TDM &dm, TFDQueryLegado &consulta, int evento)
+{
+    QHash<int, JogoEmQuadra> jogos;
+    if (!dm.ExisteHistoricoFila)
+        return jogos;
+    consulta.Close();
+    consulta.setCommandtext(QStringLiteral("select h.QUADRA, h.CATEGORIA, h.NOME, l.MINUTOS, h.ENTRADA_QUADRA from HISTORICO_FILA h "
+                                           "left join LIMITES_TEMPO_JOGO l on l.EVENTO = h.EVENTO and l.CATEGORIA = h.CATEGORIA "
+                                           "where h.EVENTO = ") +
+                            QString::number(evento) +
+                            QStringLiteral(" and h.ENTRADA_QUADRA >= current_date and h.SAIDA_QUADRA is null "
+                                           "order by h.QUADRA, h.ENTRADA_QUADRA desc, h.INSCRICAO"));
+    consulta.Open();
+    // A game whose court was released by another program stays open here: the latest game of
+    // each court is the one on it.
+    QHash<int, QDateTime> inicioDoJogo;
+    for (; !consulta.Eof(); consulta.Next()) {
+        const int quadra = consulta.Fields(0).AsInteger();
+        const QDateTime inicio = consulta.Fields(4).AsDateTime();
+        const auto visto = inicioDoJogo.constFind(quadra);
+        if (visto != inicioDoJogo.cend() && *visto != inicio)
+            continue;
+        inicioDoJogo.insert(quadra, inicio);
+        JogoEmQuadra &jogo = jogos[quadra];
+        jogo.categoria = consulta.Fields(1).AsString();
+        jogo.limiteMinutos = consulta.Fields(3).IsNull() ? 0 : consulta.Fields(3).AsInteger();
+        jogo.nomes.append(consulta.Fields(2).AsString());
+    }
+    consulta.Close();
+    return jogos;
+}
+
+} // namespace historicoFila

@@ -1,0 +1,37 @@
+#pragma once
+// The history of the queue in the club database (a table of this program's own): when each
+// entry was made, when its team went on court and on which, when the court was released, and
+// the play-time limit in force at the start. Each write runs inside the write group of the
+// operation it records (IniciaTransacao done, not committed) and is skipped, true, on a
+// database without the table.
+
+#include <QHash>
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+class TDM;
+class TFDQueryLegado;
+
+// The game on a court of a location, as the history tells it.
+struct JogoEmQuadra {
+    QString categoria;     // kind of game of its members
+    int limiteMinutos = 0; // the location's limit for that kind now; 0: none
+    QStringList nomes;     // its members, in entry order
+};
+
+namespace historicoFila {
+
+// The entry `inscricao` (cadastrados.codigo) just written.
+bool RegistraEntrada(TDM &dm, int inscricao, int evento, int matricula, const QString &nome, const QString &equipe,
+                     const QString &categoria, const QString &formulario);
+// The entries of one team put on `quadra`, all with one moment (an entry without a row, made
+// where the history is not kept, gets one, without the moment it was made).
+bool RegistraEntradaQuadra(TDM &dm, const QList<int> &inscricoes, int quadra, const QString &formulario);
+// `quadra` released: the games started on it today and still open end now.
+bool RegistraSaidaQuadra(TDM &dm, int quadra, const QString &formulario);
+
+// The games of today still on the courts of `evento`, by court code (on `consulta`, left closed).
+QHash<int, JogoEmQuadra> LeJogosEmQuadra(TDM &dm, TFDQueryLegado &consulta, int evento);
+
+} // namespace historicoFila
