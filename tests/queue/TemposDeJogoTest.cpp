@@ -215,6 +215,14 @@ TEST_P(TemposDeJogoTest, TheDialogWritesTheLocationsLimitsThatAnotherStationsBoa
     EXPECT_EQ(situacao(QStringLiteral("Central"))->text(), QStringLiteral("Início 10:00\nJogando 0:40\nRestam 0:20"));
     abreComo([](TFrmTemposDeJogo &) {}, false);
     EXPECT_EQ(mostrado, QStringList({"DUPLA=60 min", "Individual=45 min", "Sozinho=sem limite"}));
+
+    // A limit changed at another station reaches this board without a click.
+    ASSERT_TRUE(esperaAte([&] { return t->quadro->Recarga()->Ouvindo(); }));
+    t->executaClube({"update LIMITES_TEMPO_JOGO set MINUTOS = 30 where EVENTO = 10 and CATEGORIA = 'DUPLA'"});
+    EXPECT_TRUE(esperaAte([&] {
+        return situacao(QStringLiteral("Central"))->text() == QStringLiteral("Início 10:00\nJogando 0:40\nExcedido 0:10");
+    }));
+    EXPECT_TRUE(destacada(QStringLiteral("Central")));
 }
 
 TEST_P(TemposDeJogoTest, TheCourtGridShowsTimeLeftOrOvertimeWhereTheLocationLimitsTheGame)
