@@ -19,9 +19,13 @@ TFrmTemposDeJogo::TFrmTemposDeJogo(const QMap<QString, int> &limites, const QStr
     setWindowTitle(QStringLiteral("Tempos de jogo"));
     setModal(true);
     auto *coluna = new QVBoxLayout(this);
-    auto *titulo = new QLabel(QStringLiteral("Tempo de jogo por quadra") + QStringLiteral(" - ") + local, this);
+    auto *titulo = new QLabel(local, this);
     titulo->setObjectName(QStringLiteral("lblLocal"));
+    QFont negrito = titulo->font();
+    negrito.setBold(true);
+    titulo->setFont(negrito);
     coluna->addWidget(titulo);
+    coluna->addWidget(new QLabel(QStringLiteral("Minutos de jogo de cada partida, por tipo (0: sem limite)"), this));
 
     auto *campos = new QFormLayout();
     for (const QString &tipo : TiposDeJogo()) {
