@@ -31,6 +31,10 @@ set(CPACK_DEBIAN_PACKAGE_SECTION misc)
 # without a server (the demo's default), Qt's platform plugins and its Portuguese translation.
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 set(CPACK_DEBIAN_PACKAGE_DEPENDS "libfbclient2, firebird3.0-server-core, qt6-qpa-plugins, qt6-translations-l10n")
+# The face engine finds faces with the detector model Debian ships in opencv-data.
+if(TARGET commands)
+  string(APPEND CPACK_DEBIAN_PACKAGE_DEPENDS ", opencv-data")
+endif()
 set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "fonts-dejavu-core")
 # The deployment settings are edited per installation: an upgrade must not overwrite them.
 file(WRITE ${CMAKE_BINARY_DIR}/pacote/conffiles "/etc/filaeventos/implantacao.ini\n")

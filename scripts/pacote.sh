@@ -25,6 +25,11 @@ DEPENDS=$(dpkg-deb --field "$PACOTE" Depends)
 for d in libfbclient2 libturbojpeg0 libqt6widgets6 libqt6network6 qt6-qpa-plugins qt6-translations-l10n; do
   grep -q "$d" <<<"$DEPENDS" || falha "Depends lacks $d: $DEPENDS"
 done
+# The face engine, when this tree builds one, is in the package with its detector model's package.
+if [ -x build/bin/Reconhecimento/commands ]; then
+  [ -x "$RAIZ/usr/libexec/filaeventos/commands" ] || falha "missing /usr/libexec/filaeventos/commands"
+  grep -q opencv-data <<<"$DEPENDS" || falha "Depends lacks opencv-data: $DEPENDS"
+fi
 dpkg-deb --ctrl-tarfile "$PACOTE" | tar -xO ./conffiles | grep -qx /etc/filaeventos/implantacao.ini \
   || falha "the deployment settings are not a conffile"
 if command -v desktop-file-validate >/dev/null; then

@@ -11,8 +11,10 @@
 #include "search/UFormBase.h"
 
 #include "common/LinhaComando.h"
+#include "common/LocaisConfiguracao.h"
 
 #include <QApplication>
+#include <QDir>
 #include <cstdio>
 
 int main(int argc, char **argv)
@@ -33,6 +35,10 @@ int main(int argc, char **argv)
     InstalaTraducaoPortugues(app);
     InstalaSinaisDeTermino(&app);
     const QStringList argumentos = QCoreApplication::arguments();
+    // An installed program writes its own files in the user's data folder, wherever it was
+    // started from; a portable one keeps working where it was started.
+    if (!locaisConfiguracao::portatil())
+        QDir::setCurrent(locaisConfiguracao::pastaTrabalho());
 
     TDM dm;
     DM = &dm;

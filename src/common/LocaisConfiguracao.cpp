@@ -65,6 +65,18 @@ QString pastaIni()
     return pasta;
 }
 
+QString pastaTrabalho()
+{
+    if (portatil())
+        return programa::pasta();
+    QString base = qEnvironmentVariable("XDG_DATA_HOME");
+    if (base.isEmpty() || QDir::isRelativePath(base))
+        base = QDir(QDir::homePath()).filePath(QStringLiteral(".local/share"));
+    const QString pasta = QDir(semBarraFinal(base)).filePath(QStringLiteral("filaeventos"));
+    QDir().mkpath(pasta);
+    return pasta;
+}
+
 QString pastaSistema()
 {
     return pastaSistemaSimulada().isEmpty() ? kPastaSistema : semBarraFinal(pastaSistemaSimulada());

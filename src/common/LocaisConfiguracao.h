@@ -3,7 +3,8 @@
 // keeps "tembro.ini" beside the executable; an installed program keeps it in the user's
 // configuration folder ($XDG_CONFIG_HOME/filaeventos, else ~/.config/filaeventos). The
 // deployment file "implantacao.ini" is read beside the executable when it is there, else
-// from the system folder /etc/filaeventos.
+// from the system folder /etc/filaeventos. The files the program writes for itself follow the
+// settings: beside the executable when portable, in the user's data folder otherwise.
 
 #include <QString>
 
@@ -19,6 +20,12 @@ QString pastaIni();
 
 // The user's configuration folder of the program (chosen when the install is not portable).
 QString pastaUsuario();
+
+// The program's working folder, where it writes its own files (the debug log, the statements
+// log, the face engine's folder "Reconhecimento"): the executable's folder when the install is
+// portable, else the user's data folder ($XDG_DATA_HOME/filaeventos, else
+// ~/.local/share/filaeventos), created when it is the one chosen.
+QString pastaTrabalho();
 
 // The system folder of the deployment settings ("/etc/filaeventos").
 QString pastaSistema();

@@ -7,7 +7,7 @@
 #include "common/Embaralhador.h"
 #include "common/Implantacao.h"
 #include "common/LiteraisSql.h"
-#include "common/Programa.h"
+#include "common/LocaisConfiguracao.h"
 #include "common/ui/Dialogos.h"
 #include "data/CredenciaisBanco.h"
 
@@ -128,6 +128,6 @@ bool TDM::EntraConfiguracaoBancodedados()
             GravaIni(QStringLiteral("Base de dados IMG"), servidor + QLatin1Char(':') + imagens, kGeral);
         }
     }
-    QDir::setCurrent(programa::pasta());
+    QDir::setCurrent(locaisConfiguracao::pastaTrabalho());
     return resultado;
 }

@@ -8,13 +8,6 @@
 
 namespace historicoFila {
 
-namespace {
-QString aspas(QString texto)
-{
-    return QLatin1Char('\'') + texto.replace(QLatin1Char('\''), QStringLiteral("''")) + QLatin1Char('\'');
-}
-} // namespace
-
 bool RegistraEntrada(TDM &dm, int inscricao, int evento, int matricula, const QString &nome, const QString &equipe,
                      const QString &categoria, const QString &formulario)
 {
@@ -31,13 +24,7 @@ bool RegistraEntrada(TDM &dm, int inscricao, int evento, int matricula, const QS
     dm.SQL.Params(3).AsString(n);
     dm.SQL.Params(4).AsString(e);
     dm.SQL.Params(5).AsString(c);
-    dm.InstrucaoDoLog = QStringLiteral("update or insert into HISTORICO_FILA (INSCRICAO, EVENTO, MATRICULA, NOME, EQUIPE, CATEGORIA, "
-                                       "ENTRADA_FILA) values (%1, %2, %3, %4, %5, %6, current_timestamp) matching (INSCRICAO)")
-                            .arg(inscricao)
-                            .arg(evento)
-                            .arg(matricula)
-                            .arg(aspas(n), aspas(e), aspas(c));
-    return dm.ExecutaSqlCommit(true, false, formulario, 0);
+    return dm.ExecutaSemRegistro(formulario);
 }
 
 bool RegistraEntradaQuadra(TDM &dm, const QList<int> &inscricoes, int quadra, const QString &formulario)
@@ -55,8 +42,7 @@ bool RegistraEntradaQuadra(TDM &dm, const QList<int> &inscricoes, int quadra, co
                        "(select 1 from HISTORICO_FILA h where h.INSCRICAO = c.codigo)")
             .arg(lista);
     dm.SQL.setCommandtext(semHistorico);
-    dm.InstrucaoDoLog = semHistorico;
-    if (!dm.ExecutaSqlCommit(true, false, formulario, 0))
+    if (!dm.ExecutaSemRegistro(formulario))
         return false;
     // One statement, so the members of the game share its moment.
     const QString sql = QStringLiteral("update HISTORICO_FILA h set QUADRA = %1, ENTRADA_QUADRA = current_timestamp, SAIDA_QUADRA = null, "
@@ -65,8 +51,7 @@ bool RegistraEntradaQuadra(TDM &dm, const QList<int> &inscricoes, int quadra, co
                             .arg(quadra)
                             .arg(lista);
     dm.SQL.setCommandtext(sql);
-    dm.InstrucaoDoLog = sql;
-    return dm.ExecutaSqlCommit(true, false, formulario, 0);
+    return dm.ExecutaSemRegistro(formulario);
 }
 
 bool RegistraSaidaQuadra(TDM &dm, int quadra, const QString &formulario)
@@ -77,8 +62,7 @@ bool RegistraSaidaQuadra(TDM &dm, int quadra, const QString &formulario)
                                        "SAIDA_QUADRA is null and ENTRADA_QUADRA >= current_date")
                             .arg(quadra);
     dm.SQL.setCommandtext(sql);
-    dm.InstrucaoDoLog = sql;
-    return dm.ExecutaSqlCommit(true, false, formulario, 0);
+    return dm.ExecutaSemRegistro(formulario);
 }
 
 QHash<int, JogoEmQuadra> LeJogosEmQuadra(TDM &dm, TFDQueryLegado &consulta, int evento)

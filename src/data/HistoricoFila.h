@@ -2,8 +2,8 @@
 // The history of the queue in the club database (a table of this program's own): when each
 // entry was made, when its team went on court and on which, when the court was released, and
 // the play-time limit in force at the start. Each write runs inside the write group of the
-// operation it records (IniciaTransacao done, not committed) and is skipped, true, on a
-// database without the table.
+// operation it records (IniciaTransacao done, not committed), leaves no row in the audit trail
+// of the club's operations, and is skipped, true, on a database without the table.
 
 #include <QHash>
 #include <QList>

@@ -85,6 +85,11 @@ const QString TDM::kMensagemConflito =
 bool TDM::ConsultaNaEscrita(const QString &sql, const QString &Formulario)
 {
     SQL.setCommandtext(sql);
+    return ExecutaSemRegistro(Formulario);
+}
+
+bool TDM::ExecutaSemRegistro(const QString &Formulario)
+{
     leituraDaEscrita_ = true;
     const bool executou = ExecutaSqlCommit(true, false, Formulario, 0);
     leituraDaEscrita_ = false;

@@ -97,6 +97,10 @@ public:
     // the operator saw) inside its transaction, into SQL. Like a statement of the group it
     // ends in the error path or in a conflict; a success leaves no audit row.
     bool ConsultaNaEscrita(const QString &sql, const QString &Formulario = QString());
+    // Runs the statement set in SQL (text and parameters) in the write group in progress, as
+    // ExecutaSqlCommit(true, false, ...) does, but a success leaves no audit row: the program's
+    // own bookkeeping beside an operation (the queue's history), not an operation of its own.
+    bool ExecutaSemRegistro(const QString &Formulario = QString());
     // Rolls back the write group in progress (a check inside it found the data changed).
     void DesfazTransacao();
     // Set when a statement of the write group met another station's change (a row changed,

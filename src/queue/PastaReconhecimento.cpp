@@ -1,9 +1,11 @@
 #include "queue/PastaReconhecimento.h"
 
+#include "common/LocaisConfiguracao.h"
 #include "common/Programa.h"
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QSaveFile>
 #include <stdexcept>
 
@@ -11,7 +13,7 @@ namespace reconhecimento {
 
 QString pasta()
 {
-    return QDir(programa::pasta()).filePath(QStringLiteral("Reconhecimento")) + QLatin1Char('/');
+    return QDir(locaisConfiguracao::pastaTrabalho()).filePath(QStringLiteral("Reconhecimento")) + QLatin1Char('/');
 }
 
 QString programaMotor()
@@ -19,8 +21,18 @@ QString programaMotor()
 #ifdef Q_OS_WIN
     return pasta() + QStringLiteral("commands.exe");
 #else
-    return pasta() + QStringLiteral("commands");
+    const QString naPasta = pasta() + QStringLiteral("commands");
+    if (QFileInfo::exists(naPasta) || locaisConfiguracao::portatil())
+        return naPasta;
+    // An installed program: the engine its package ships, run in the user's folder.
+    const QString instalado = motorInstalado();
+    return QFileInfo::exists(instalado) ? instalado : naPasta;
 #endif
+}
+
+QString motorInstalado()
+{
+    return QDir::cleanPath(QDir(programa::pasta()).filePath(QStringLiteral("../libexec/filaeventos/commands")));
 }
 
 QString subpasta(const QString &dentro, const QString &nome, bool cria)

@@ -1,14 +1,20 @@
 #pragma once
-// The face engine's folder "Reconhecimento" beside the executable and the names used in it.
+// The face engine's folder "Reconhecimento" in the program's working folder (beside the
+// executable when the install is portable) and the names used in it.
 
 #include <QString>
 
 namespace reconhecimento {
 
-// The executable's folder + "Reconhecimento/" (with the trailing separator).
+// The working folder + "Reconhecimento/" (with the trailing separator).
 QString pasta();
-// The engine's command program in that folder ("commands"; "commands.exe" on Windows).
+// The engine's command program in that folder ("commands"; "commands.exe" on Windows). An
+// installed program without one there uses the engine of its package (motorInstalado), which
+// runs in that folder all the same.
 QString programaMotor();
+// Where the package puts the engine: <prefix>/libexec/filaeventos/commands beside
+// <prefix>/bin of the executable.
+QString motorInstalado();
 
 // The folder `nome` inside `dentro` (which ends with a separator), found without regard to
 // letter case as the engine's own system would: an existing "FACES" is the folder "faces".

@@ -6,10 +6,10 @@
 #include "common/ui/Cores.h"
 #include "common/ui/Fontes.h"
 #include "common/LinhaComando.h"
-#include "common/Programa.h"
 #include "components/BitBtnPlus.h"
 #include "data/UDM.h"
 #include "queue/LinkFacial.h"
+#include "queue/PastaReconhecimento.h"
 #include "queue/RecargaAoVivo.h"
 
 #include <QApplication>
@@ -280,7 +280,7 @@ void TFrmFilaEventos::FormCreate()
     // 1-4
     Panel2->setText(QStringLiteral("Fecha Fila"));
     evento_selecionado = -1;
-    Arquivo = QDir(programa::pasta()).filePath(QStringLiteral("Reconhecimento/tembro_identificacao.txt"));
+    Arquivo = reconhecimento::pasta() + QStringLiteral("tembro_identificacao.txt");
     InicializaFacial = linhaComando::inicializaFacial(argumentos_);
     // 5. No usable database: the board stays empty.
     if (!DM || DM->clausulawhere == QLatin1String("ERROBD") || aplicacao::terminoSolicitado())

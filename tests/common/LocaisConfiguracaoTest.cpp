@@ -109,6 +109,31 @@ TEST_F(LocaisConfiguracaoTest, SettingsBesideAWritableProgramElseInTheUsersFolde
     }
 }
 
+TEST_F(LocaisConfiguracaoTest, OwnFilesBesideAPortableProgramElseInTheUsersDataFolder)
+{
+    ScratchFolder dados;
+    ScratchFolder casa;
+    VariavelAmbiente home("HOME", casa.path());
+    struct Caso {
+        const char *nome;
+        bool somenteLeitura;
+        std::optional<QString> xdg;
+        QString esperado;
+    };
+    const Caso casos[] = {
+        {"portable", false, dados.path(), programa.pasta.path()},
+        {"installed", true, dados.path(), dados.file(QStringLiteral("filaeventos"))},
+        {"installed without XDG_DATA_HOME", true, std::nullopt, casa.file(QStringLiteral(".local/share/filaeventos"))},
+        {"installed with a relative XDG_DATA_HOME", true, QStringLiteral("relativo"), casa.file(QStringLiteral(".local/share/filaeventos"))},
+    };
+    for (const Caso &c : casos) {
+        VariavelAmbiente xdgDados("XDG_DATA_HOME", c.xdg);
+        locaisConfiguracao::simulaSomenteLeitura(c.somenteLeitura);
+        EXPECT_EQ(locaisConfiguracao::pastaTrabalho(), c.esperado) << c.nome;
+        EXPECT_TRUE(QFileInfo(c.esperado).isDir()) << c.nome << ": made when chosen";
+    }
+}
+
 TEST_F(LocaisConfiguracaoTest, UsersFolderFollowsXdgConfigHome)
 {
     ScratchFolder casa;
