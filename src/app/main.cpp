@@ -8,6 +8,7 @@
 #include "data/UDM.h"
 #include "queue/EscolhaEmpresa.h"
 #include "queue/UFilaEventos.h"
+#include "queue/UPainelPublico.h"
 #include "search/UFormBase.h"
 
 #include "common/LinhaComando.h"
@@ -27,6 +28,12 @@ int main(int argc, char **argv)
     if (!informativo.isEmpty()) {
         std::fputs(informativo.toLocal8Bit().constData(), stdout);
         return 0;
+    }
+    const std::optional<int> localDoPainel = linhaComando::localDoPainelPublico(linha);
+    if (linhaComando::pedePainelPublico(linha) && !localDoPainel) {
+        const QString ajuda = linhaComando::respostaInformativa({linha.value(0), QStringLiteral("--help")}, QString());
+        std::fputs(ajuda.toLocal8Bit().constData(), stderr);
+        return 2;
     }
 
     AplicacaoFila app(argc, argv);
@@ -54,6 +61,15 @@ int main(int argc, char **argv)
     InstalaSinaisDeTermino(&app);
     if (aplicacao::terminoSolicitado())
         return 1;
+
+    // The public display alone (a TV's computer): the same start-up, then only that window.
+    if (localDoPainel) {
+        TFrmPainelPublico painel(dm, *localDoPainel);
+        painel.Exibe(nullptr);
+        if (!painel.Inicia())
+            return 1;
+        return app.exec();
+    }
 
     TFrmFilaEventos board(argumentos);
     try {

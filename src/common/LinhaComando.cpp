@@ -22,6 +22,20 @@ bool inicializaFacial(const QStringList &argumentos)
     return primeiroArgumento(argumentos) == QLatin1String("INICIALIZA_FACIAL");
 }
 
+bool pedePainelPublico(const QStringList &argumentos)
+{
+    return primeiroArgumento(argumentos) == QLatin1String("--painel-publico");
+}
+
+std::optional<int> localDoPainelPublico(const QStringList &argumentos)
+{
+    if (!pedePainelPublico(argumentos) || argumentos.size() < 3)
+        return std::nullopt;
+    bool ok = false;
+    const int local = argumentos.at(2).trimmed().toInt(&ok);
+    return ok ? std::optional<int>(local) : std::nullopt;
+}
+
 QString respostaInformativa(const QStringList &argumentos, const QString &versao)
 {
     const QString primeiro = primeiroArgumento(argumentos);
@@ -32,12 +46,15 @@ QString respostaInformativa(const QStringList &argumentos, const QString &versao
         return QString();
     // The settings folder is shown without creating it: asking for help writes nothing.
     const QString pastaIni = locaisConfiguracao::portatil() ? programa::pasta() : locaisConfiguracao::pastaUsuario();
-    return QStringLiteral("Uso: %1 [DEBUG | INICIALIZA_FACIAL | --version | --help]\n"
+    return QStringLiteral("Uso: %1 [DEBUG | INICIALIZA_FACIAL | --painel-publico <local> | --version | --help]\n"
                           "\n"
                           "Quadro da fila de espera das quadras do clube.\n"
                           "\n"
                           "  DEBUG              liga o modo de depuração (logdebug.log e debugsql.sql)\n"
                           "  INICIALIZA_FACIAL  envia de novo todo o cadastro facial ao reconhecimento\n"
+                          "  --painel-publico <local>\n"
+                          "                     mostra só o painel público do local de código <local>, em\n"
+                          "                     tela cheia (a TV voltada aos jogadores)\n"
                           "  --version          mostra a versão e termina\n"
                           "  --help             mostra esta ajuda e termina\n"
                           "\n"

@@ -3,6 +3,8 @@
 
 #include <QStringList>
 
+#include <optional>
+
 namespace linhaComando {
 
 // The first argument, or an empty text.
@@ -11,6 +13,12 @@ QString primeiroArgumento(const QStringList &argumentos);
 bool ativaDebug(const QStringList &argumentos);
 // Full face re-sync: the first argument is exactly "INICIALIZA_FACIAL".
 bool inicializaFacial(const QStringList &argumentos);
+
+// "--painel-publico <location code>": the program shows only the public display of that
+// location. Whether the first argument asks for it, and the code that follows it (nothing
+// when it is missing or not a whole number).
+bool pedePainelPublico(const QStringList &argumentos);
+std::optional<int> localDoPainelPublico(const QStringList &argumentos);
 
 // "--version" or "--help" as the first argument: the text to print before the program ends
 // without opening any window; an empty text for every other command line.

@@ -32,7 +32,10 @@ void RecargaAoVivo::Acompanha(fb::Connection *conexao, int evento)
         sonda_.stop();
         Pede();
     });
-    connect(ouvinte_.get(), &fb::EventListener::interrupted, this, [this] { sonda_.start(); });
+    connect(ouvinte_.get(), &fb::EventListener::interrupted, this, [this] {
+        sonda_.start();
+        emit interrompida();
+    });
     try {
         ouvinte_->listen({NomeEvento(evento)});
     } catch (const fb::Error &) {

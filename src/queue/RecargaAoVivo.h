@@ -36,6 +36,10 @@ public:
     static constexpr int kAdiamentoMs = 100;
     static constexpr int kSondaMs = 3000;
 
+signals:
+    // The attachment listened on was lost: changes go unannounced until it is back.
+    void interrompida();
+
 private:
     void tenta();
     void sonda();

@@ -151,6 +151,9 @@ void TFrmFilaEventos::montaMenus()
     connect(HistoricoSorteios1, &QAction::triggered, this, operacao(&TFrmFilaEventos::HistoricoSorteios1Click));
     TemposDeJogo1 = administrativo->addAction(QStringLiteral("Tempos de jogo"));
     connect(TemposDeJogo1, &QAction::triggered, this, operacao(&TFrmFilaEventos::TemposDeJogo1Click));
+    PainelPublico1 = administrativo->addAction(QStringLiteral("Painel público"));
+    PainelPublico1->setCheckable(true);
+    connect(PainelPublico1, &QAction::triggered, this, &TFrmFilaEventos::PainelPublico1Click);
 }
 
 bool TFrmFilaEventos::eventFilter(QObject *watched, QEvent *event)

@@ -14,6 +14,7 @@
 #include <QDateTime>
 #include <QLabel>
 #include <QMainWindow>
+#include <QPointer>
 #include <QStringList>
 #include <QVector>
 #include <memory>
@@ -29,6 +30,7 @@ class QTimer;
 class QFrame;
 class LinkFacial;
 class RecargaAoVivo;
+class TFrmPainelPublico;
 
 // A panel with a caption that reports clicks: location panels and cards are of this kind.
 class PainelClicavel : public QLabel {
@@ -135,6 +137,10 @@ public:
     // "Tempos de jogo": the selected location's play time per kind of game.
     void TemposDeJogo1Click();
     bool JaSorteado(int numero) const;
+    // "Painel público": opens the selected location's public display beside the board (on
+    // another screen when there is one), or closes the one open.
+    void PainelPublico1Click();
+    TFrmPainelPublico *PainelPublicoAberto() const;
 
     // The face link (LinkFacial.cpp): the timers' ticks.
     void TimerReconhecimentoTimer();
@@ -177,6 +183,7 @@ public:
     QAction *RemoveInscricoesSelecionadas1 = nullptr;
     QAction *HistoricoSorteios1 = nullptr;
     QAction *TemposDeJogo1 = nullptr;
+    QAction *PainelPublico1 = nullptr;
 
     // Card geometry.
     static constexpr int LarguraColuna = 161;
@@ -203,6 +210,7 @@ private:
     // The load under way was asked for by another station's change: marks stay.
     bool mantemMarcas_ = false;
     RecargaAoVivo *recargaAoVivo_ = nullptr;
+    QPointer<TFrmPainelPublico> painelPublico_;
     // Follows the selected location's changes made at other stations.
     void acompanhaLocal();
 };

@@ -31,3 +31,23 @@ TEST(LinhaComando, VersionAndHelpAnswerOnlyAsTheFirstArgument)
                                      QStringList{"FilaEventos", "--VERSION"}, QStringList{"FilaEventos", " --help"}})
         EXPECT_EQ(linhaComando::respostaInformativa(outra, v), QString()) << outra.join(' ').toStdString();
 }
+
+TEST(LinhaComando, ThePublicDisplayTakesTheLocationCodeThatFollowsIt)
+{
+    struct Caso { QStringList args; bool pede; std::optional<int> local; };
+    const Caso casos[] = {
+        {{"FilaEventos", "--painel-publico", "10"}, true, 10},
+        {{"FilaEventos", "--painel-publico", " 7 "}, true, 7},
+        {{"FilaEventos", "--painel-publico"}, true, std::nullopt},
+        {{"FilaEventos", "--painel-publico", "tenis"}, true, std::nullopt},
+        {{"FilaEventos", "--painel-publico", "1.5"}, true, std::nullopt},
+        {{"FilaEventos", "DEBUG", "--painel-publico", "10"}, false, std::nullopt},
+        {{"FilaEventos", "--PAINEL-PUBLICO", "10"}, false, std::nullopt},
+    };
+    for (const Caso &c : casos) {
+        EXPECT_EQ(linhaComando::pedePainelPublico(c.args), c.pede) << c.args.join(' ').toStdString();
+        EXPECT_EQ(linhaComando::localDoPainelPublico(c.args), c.local) << c.args.join(' ').toStdString();
+    }
+    testing_support::ProgramaSimulado programa;
+    EXPECT_TRUE(linhaComando::respostaInformativa({"FilaEventos", "--help"}, QStringLiteral("1")).contains(QStringLiteral("--painel-publico <local>")));
+}
