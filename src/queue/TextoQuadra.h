@@ -16,5 +16,3 @@ struct TextoQuadra {
 
 // The court as seen at `agora`.
 TextoQuadra DescreveQuadra(const SituacaoQuadra &quadra, const QDateTime &agora);
-// Minutes as hours and minutes: 7 -> "0:07", 95 -> "1:35".
-QString HorasMinutos(int minutos);
