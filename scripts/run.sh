@@ -18,7 +18,7 @@ FACES=(/usr/share/matplotlib/mpl-data/sample_data/grace_hopper.jpg /usr/lib/pyth
 FACE_ARGS=()
 for f in "${FACES[@]}"; do [ -f "$f" ] && FACE_ARGS+=(--face-photo "$f"); done
 if [ ! -f "$BIN/tembro.ini" ] || [ ! -f demo/club.fdb ] || { [ "$FACIAL" = 1 ] && [ ! -f demo/.faces ]; }; then
-  "$BIN/filaeventos-demo" --output demo --ini "$BIN/tembro.ini" --replace "${FACE_ARGS[@]}"
+  "$BIN/filaeventos-demo" --output demo --ini "$BIN/tembro.ini" --replace --historico 20000 "${FACE_ARGS[@]}"
   [ ${#FACE_ARGS[@]} -gt 0 ] && touch demo/.faces
 fi
 # The demo keeps its error reports in its own support database instead of the maker's server.

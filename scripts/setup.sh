@@ -7,6 +7,7 @@ PACKAGES=(
   build-essential cmake pkg-config dpkg-dev file desktop-file-utils
   qt6-base-dev qt6-base-dev-tools qt6-translations-l10n libqt6network6 libqt6sql6
   libgl1-mesa-dev
+  qt6-charts-dev libqt6opengl6-dev
   firebird-dev libfbclient2 firebird3.0-server-core firebird3.0-utils firebird3.0-server
   libturbojpeg0-dev libjpeg62-turbo-dev
   libgtest-dev libgmock-dev googletest libbenchmark-dev

@@ -2,6 +2,7 @@
 
 #include "common/JpegCodec.h"
 #include "db/DatabaseSchemas.h"
+#include "db/demo/HistoricoDemo.h"
 #include "db/demo/PortraitPainter.h"
 #include "fb/Connection.h"
 #include "fb/Error.h"
@@ -235,6 +236,7 @@ DemoSummary buildDemo(const DemoOptions &options)
         " current_timestamp, '', 'T')"));
 
     std::vector<int> activeMembers;
+    std::vector<HistoryMember> historyMembers;
     for (int i = 0; i < options.members; ++i) {
         const int code = 1001 + i;
         const QString first = QString::fromUtf8(kFirstNames[rng.bounded(static_cast<int>(std::size(kFirstNames)))]);
@@ -289,6 +291,7 @@ DemoSummary buildDemo(const DemoOptions &options)
             activity.run({code, joined, today.addDays(-rng.bounded(60))});
         if (active)
             activeMembers.push_back(code);
+        historyMembers.push_back({code, name.toUpper()});
 
         const QString login = first.toLower().normalized(QString::NormalizationForm_D).remove(QRegularExpression(QStringLiteral("[^a-z]")));
         contact.run({code, QStringLiteral("T"), QStringLiteral("(11) 3%1-%2").arg(rng.bounded(100, 999)).arg(rng.bounded(1000, 9999))});
@@ -347,6 +350,16 @@ DemoSummary buildDemo(const DemoOptions &options)
         exec(QStringLiteral("insert into LIMITES_TEMPO_JOGO (EVENTO, CATEGORIA, MINUTOS) values (1, '%1', %2)")
                  .arg(QLatin1String(kind))
                  .arg(minutes));
+    if (options.historyGames > 0) {
+        std::vector<HistoryCourt> inUse;
+        for (const Location &l : locations())
+            for (const Location::Court &c : l.courts)
+                if (c.capacity > 0)
+                    inUse.push_back({l.code, c.code});
+        const HistorySummary h = buildHistory(club, t, inUse, historyMembers, options.historyGames, options.seed);
+        summary.historyGames = h.games;
+        summary.historyEntries = h.entries;
+    }
     t.commit();
 
     writeSettings(options.settingsFile, databaseString(options, clubPath), databaseString(options, imagesPath),

@@ -23,6 +23,8 @@ struct DemoOptions {
     // through it. The support database stays an embedded file. Empty: all embedded.
     QString server;
     QString serverPassword;
+    // Games of queue history to write over the last year (0: none).
+    int historyGames = 0;
 };
 
 struct DemoSummary {
@@ -35,6 +37,8 @@ struct DemoSummary {
     int cards = 0;
     int photos = 0;
     int waitingEntries = 0;
+    int historyGames = 0;
+    int historyEntries = 0;
 };
 
 // Throws fb::Error (or std::runtime_error) when a database cannot be built.

@@ -27,6 +27,8 @@ int main(int argc, char **argv)
     parser.addOption({QStringLiteral("photos"), QStringLiteral("Members with a photo (default: all)."), QStringLiteral("count"), QStringLiteral("-1")});
     parser.addOption({QStringLiteral("face-photo"), QStringLiteral("A real face photo for the next member (repeatable)."), QStringLiteral("file")});
     parser.addOption({QStringLiteral("replace"), QStringLiteral("Replace existing databases.")});
+    parser.addOption({QStringLiteral("historico"), QStringLiteral("Games of queue history to write over the last year."),
+                      QStringLiteral("games"), QStringLiteral("0")});
     parser.process(app);
 
     demo::DemoOptions options;
@@ -36,12 +38,15 @@ int main(int argc, char **argv)
     options.photos = parser.value(QStringLiteral("photos")).toInt();
     options.replace = parser.isSet(QStringLiteral("replace"));
     options.facePhotos = parser.values(QStringLiteral("face-photo"));
+    options.historyGames = parser.value(QStringLiteral("historico")).toInt();
     try {
         const demo::DemoSummary s = demo::buildDemo(options);
         std::printf("Demo built: %d locations, %d courts, %d members (%d students, %d pre-registrations), %d dependants,"
                     " %d cards, %d photos, %d waiting entries\n",
                     s.locations, s.courts, s.members, s.students, s.preRegistrations, s.dependants, s.cards, s.photos,
                     s.waitingEntries);
+        if (s.historyGames > 0)
+            std::printf("History: %d games, %d entries\n", s.historyGames, s.historyEntries);
         return 0;
     } catch (const std::exception &e) {
         std::fprintf(stderr, "Demo not built: %s\n", e.what());

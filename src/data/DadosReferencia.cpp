@@ -3,6 +3,7 @@
 #include "data/DadosReferencia.h"
 
 #include "common/Cp1252.h"
+#include "common/Csv.h"
 #include "common/Erros.h"
 #include "common/LiteraisSql.h"
 #include "common/ui/Dialogos.h"
@@ -101,25 +102,6 @@ void poe(QStringList &lista, int i, const QString &valor)
         lista.append(valor);
 }
 
-// The text in the Windows-1252 code page; characters it cannot hold become "?", as the
-// platform's own conversion to an 8-bit code page does.
-QByteArray emCp1252(const QString &texto)
-{
-    try {
-        return cp1252::codifica(texto);
-    } catch (const ErroConversao &) {
-    }
-    QByteArray bytes;
-    for (const char32_t c : texto.toUcs4()) {
-        try {
-            bytes += cp1252::codifica(QString::fromUcs4(&c, 1));
-        } catch (const ErroConversao &) {
-            bytes += '?';
-        }
-    }
-    return bytes;
-}
-
 // Runs `consulta` on the shared query quni and hands each row to `linha` with its index.
 template <typename Linha> void percorre(const QString &consulta, Linha linha)
 {
@@ -131,21 +113,6 @@ template <typename Linha> void percorre(const QString &consulta, Linha linha)
     for (int i = 0; !quni.Eof(); ++i, quni.Next())
         linha(quni, i);
     quni.Close();
-}
-
-QString campoCsv(const QString &texto)
-{
-    QString campo = texto;
-    campo.replace(QLatin1Char('"'), QStringLiteral("\"\""));
-    return QLatin1Char('"') + campo + QLatin1Char('"');
-}
-
-QString linhaCsv(const QStringList &campos)
-{
-    QStringList citados;
-    for (const QString &campo : campos)
-        citados << campoCsv(campo);
-    return citados.join(QLatin1Char(',')) + QStringLiteral("\r\n");
 }
 
 // The name with its last extension replaced (or `extensao` added when it has none).
@@ -160,7 +127,7 @@ QString trocaExtensao(const QString &nome, const QString &extensao)
 
 void TabelaFornecedores::Acrescenta(int codigo, const QString &fornecedor)
 {
-    Linhas.push_back(LinhaFornecedor{codigo, cp1252::decodifica(emCp1252(fornecedor)).left(TamanhoFornecedor)});
+    Linhas.push_back(LinhaFornecedor{codigo, cp1252::decodifica(csv::EmCp1252(fornecedor)).left(TamanhoFornecedor)});
 }
 
 void Carrega_Categorias()
@@ -276,16 +243,16 @@ void ExportaSQL2CSV(const QString &NomeArquivo)
         campos << q2.Fields(c).FieldName();
     // Values are quoted and their quotes doubled, so a value with a quote, a comma or a line
     // break reads back as itself.
-    QString texto = linhaCsv(campos);
+    QString texto = csv::Linha(campos);
     for (; !q2.Eof(); q2.Next()) {
         campos.clear();
         for (int c = 0; c < q2.FieldCount(); ++c)
             campos << q2.Fields(c).AsString();
-        texto += linhaCsv(campos);
+        texto += csv::Linha(campos);
     }
 
     QSaveFile arquivo(caminho);
-    if (!arquivo.open(QIODevice::WriteOnly) || arquivo.write(emCp1252(texto)) < 0 || !arquivo.commit())
+    if (!arquivo.open(QIODevice::WriteOnly) || arquivo.write(csv::EmCp1252(texto)) < 0 || !arquivo.commit())
         throw ErroArquivo(QStringLiteral("Could not write \"%1\": %2").arg(QDir::current().filePath(caminho), arquivo.errorString()));
 
     // The document beside the data is the form letter that merges it. The handler decides

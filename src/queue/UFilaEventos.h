@@ -136,6 +136,8 @@ public:
     void HistoricoSorteios1Click();
     // "Tempos de jogo": the selected location's play time per kind of game.
     void TemposDeJogo1Click();
+    // "Estatísticas": the selected location's occupation, games, waits and time exceeded.
+    void Estatisticas1Click();
     bool JaSorteado(int numero) const;
     // "Painel público": opens the selected location's public display beside the board (on
     // another screen when there is one), or closes the one open.
@@ -184,6 +186,7 @@ public:
     QAction *HistoricoSorteios1 = nullptr;
     QAction *TemposDeJogo1 = nullptr;
     QAction *PainelPublico1 = nullptr;
+    QAction *Estatisticas1 = nullptr;
 
     // Card geometry.
     static constexpr int LarguraColuna = 161;

@@ -1,0 +1,18 @@
+// The board's "Estatísticas": the statistics window on the selected location.
+
+#include "common/ui/Dialogos.h"
+#include "data/UDM.h"
+#include "queue/UEstatisticas.h"
+#include "queue/UFilaEventos.h"
+
+void TFrmFilaEventos::Estatisticas1Click()
+{
+    if (evento_selecionado == -1)
+        return;
+    QString local;
+    for (PainelClicavel *painel : findChildren<PainelClicavel *>())
+        if (painel->objectName().startsWith(QLatin1String("Painel_Evento_")) && painel->Tag == evento_selecionado)
+            local = painel->text();
+    TFrmEstatisticas estatisticas(*DM, evento_selecionado, local, this);
+    dialogos::executaModal(&estatisticas);
+}
