@@ -70,6 +70,8 @@ void TFrmFilaEventos::Panel2Click()
     evento_selecionado = -1;
     acompanhaLocal();
     sg1->hide();
+    TimerTempoQuadras->stop();
+    quadrasMostradas_.clear();
 }
 
 std::optional<FilaDoLocal> TFrmFilaEventos::LeFilaSemReentrar()
@@ -169,10 +171,11 @@ void TFrmFilaEventos::MostraQuadras(const FilaDoLocal &fila)
     sg1->horizontalHeader()->setDefaultSectionSize((larguraGrade - 30) / colunas);
     for (int c = 0; c < colunas; ++c)
         sg1->setColumnWidth(c, (larguraGrade - 30) / colunas);
-    for (int c = 0; c < fila.quadras.size() && c < colunas; ++c) {
-        const SituacaoQuadra &q = fila.quadras[c];
-        sg1->setItem(0, c, new QTableWidgetItem(q.descricao));
-        sg1->setItem(1, c, new QTableWidgetItem(q.ocupada ? q.ocupacao.toString(QStringLiteral("HH:mm")) : QStringLiteral("LIVRE")));
-    }
+    quadrasMostradas_ = fila.quadras.mid(0, colunas);
+    for (int c = 0; c < quadrasMostradas_.size(); ++c)
+        sg1->setItem(0, c, new QTableWidgetItem(quadrasMostradas_[c].descricao));
+    AtualizaTemposQuadras();
     sg1->show();
+    if (!TimerTempoQuadras->isActive())
+        TimerTempoQuadras->start();
 }

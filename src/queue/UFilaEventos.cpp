@@ -32,8 +32,8 @@ TFrmFilaEventos *FrmFilaEventos = nullptr;
 
 namespace {
 
-// The board shows `fila` already: its cards in the same order and its court grid as
-// MostraQuadras would write it.
+// The board shows `fila` already: its cards in the same order and its court grid the same
+// courts.
 bool mostraOMesmo(const TFrmFilaEventos &quadro, const FilaDoLocal &fila)
 {
     QList<PainelClicavel *> cartoes;
@@ -48,17 +48,7 @@ bool mostraOMesmo(const TFrmFilaEventos &quadro, const FilaDoLocal &fila)
     for (qsizetype i = 0; i < cartoes.size(); ++i)
         if (cartoes[i]->Tag != fila.entradas[i].codigo)
             return false;
-    const QTableWidget *grade = quadro.sg1;
-    if (grade->columnCount() != std::max(1, fila.quantidadeQuadras))
-        return false;
-    for (int c = 0; c < fila.quadras.size() && c < grade->columnCount(); ++c) {
-        const SituacaoQuadra &q = fila.quadras[c];
-        const QString situacao = q.ocupada ? q.ocupacao.toString(QStringLiteral("HH:mm")) : QStringLiteral("LIVRE");
-        if (!grade->item(0, c) || grade->item(0, c)->text() != q.descricao || !grade->item(1, c) ||
-            grade->item(1, c)->text() != situacao)
-            return false;
-    }
-    return true;
+    return quadro.MostraAsQuadras(fila);
 }
 
 } // namespace
@@ -159,6 +149,8 @@ void TFrmFilaEventos::montaMenus()
     connect(RemoveInscricoesSelecionadas1, &QAction::triggered, this, operacao(&TFrmFilaEventos::RemoveInscricoesSelecionadas));
     HistoricoSorteios1 = administrativo->addAction(QStringLiteral("Histórico de sorteios"));
     connect(HistoricoSorteios1, &QAction::triggered, this, operacao(&TFrmFilaEventos::HistoricoSorteios1Click));
+    TemposDeJogo1 = administrativo->addAction(QStringLiteral("Tempos de jogo"));
+    connect(TemposDeJogo1, &QAction::triggered, this, operacao(&TFrmFilaEventos::TemposDeJogo1Click));
     PainelPublico1 = administrativo->addAction(QStringLiteral("Painel público"));
     PainelPublico1->setCheckable(true);
     connect(PainelPublico1, &QAction::triggered, this, &TFrmFilaEventos::PainelPublico1Click);
@@ -285,6 +277,7 @@ void TFrmFilaEventos::montaTela()
     TimerReconhecimento_arquivo->setInterval(1000); // its first tick; 500 ms / 3000 ms afterwards
     connect(TimerReconhecimento, &QTimer::timeout, this, &TFrmFilaEventos::TimerReconhecimentoTimer);
     connect(TimerReconhecimento_arquivo, &QTimer::timeout, this, &TFrmFilaEventos::TimerReconhecimento_arquivoTimer);
+    montaTimerQuadras();
 }
 
 void TFrmFilaEventos::FormCreate()

@@ -74,6 +74,12 @@ public:
     // gone freed, so a reload after an operation shows what a full reload shows.
     void MostraFila(const FilaDoLocal &fila);
     void MostraQuadras(const FilaDoLocal &fila);
+    // The court grid shows these courts as read (the clock aside).
+    bool MostraAsQuadras(const FilaDoLocal &fila) const;
+    // Rewrites the grid's status row from the last read at the current time (the timer's tick).
+    void AtualizaTemposQuadras();
+    // The courts the grid shows, as last read.
+    const QList<SituacaoQuadra> &QuadrasMostradas() const { return quadrasMostradas_; }
     // Reads the selected queue, letting pending messages run once; a reload asked for by
     // them makes it read again. Nothing when a read is already under way (that one will
     // read again instead).
@@ -128,6 +134,8 @@ public:
     void LimpalistadoEvento1Click();
     // "Histórico de sorteios": the selected location's past draws and the order of each.
     void HistoricoSorteios1Click();
+    // "Tempos de jogo": the selected location's play time per kind of game.
+    void TemposDeJogo1Click();
     // "Estatísticas": the selected location's occupation, games, waits and time exceeded.
     void Estatisticas1Click();
     bool JaSorteado(int numero) const;
@@ -165,6 +173,9 @@ public:
     TBitBtnPlus *BitBtnPlus2 = nullptr;
     QTimer *TimerReconhecimento = nullptr;
     QTimer *TimerReconhecimento_arquivo = nullptr;
+    // Redraws the court grid's times while a location is shown.
+    QTimer *TimerTempoQuadras = nullptr;
+    static constexpr int IntervaloTempoQuadrasMs = 30000;
     QAction *SelecioneoLocal1 = nullptr;
     QAction *EntradanaFila1 = nullptr;
     QAction *RealizaEntrada = nullptr;
@@ -173,6 +184,7 @@ public:
     QAction *RealizaSorteio1 = nullptr;
     QAction *RemoveInscricoesSelecionadas1 = nullptr;
     QAction *HistoricoSorteios1 = nullptr;
+    QAction *TemposDeJogo1 = nullptr;
     QAction *PainelPublico1 = nullptr;
     QAction *Estatisticas1 = nullptr;
 
@@ -187,6 +199,8 @@ protected:
 private:
     void montaTela();
     void montaMenus();
+    void montaTimerQuadras();
+    QList<SituacaoQuadra> quadrasMostradas_;
     QStringList argumentos_;
     // A reload of the board is under way; another one was asked for meanwhile.
     bool carregando_ = false;

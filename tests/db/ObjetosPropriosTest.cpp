@@ -37,7 +37,7 @@ TEST(ObjetosProprios, AnOlderClubDatabaseGetsTheMissingOnesOnce)
 
     const QStringList criados = db::addMissingOwnObjects(club);
     for (const char *nome : {"GEN_SORTEIOS", "SORTEIOS", "SORTEIOS_ORDEM", "IX_SORTEIOS_EVENTO", "CADASTRADOS_FILA", "SRRESERVAS_FILA",
-                             "HISTORICO_FILA", "IX_HISTORICO_FILA_EVENTO", "IX_HISTORICO_FILA_QUADRA"})
+                             "HISTORICO_FILA", "IX_HISTORICO_FILA_EVENTO", "IX_HISTORICO_FILA_QUADRA", "LIMITES_TEMPO_JOGO_FILA"})
         EXPECT_TRUE(criados.contains(QLatin1String(nome))) << nome;
     EXPECT_FALSE(criados.contains(QStringLiteral("LIMITES_TEMPO_JOGO")));
     EXPECT_EQ(conta(club, QStringLiteral("select count(*) from LIMITES_TEMPO_JOGO")), 1);
