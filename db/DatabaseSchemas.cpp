@@ -61,8 +61,22 @@ QStringList addMissingOwnObjects(fb::Connection &connection)
 {
     static const QRegularExpression create(QStringLiteral(R"(^(?:\s+|--[^\n]*\n)*CREATE\s+(\w+)\s+(\w+))"),
                                            QRegularExpression::CaseInsensitiveOption);
+    static const QRegularExpression grant(QStringLiteral(R"(^(?:\s+|--[^\n]*\n)*GRANT\s.*\sON\s+(?:GENERATOR\s+|SEQUENCE\s+|TABLE\s+)?(\w+)\s+TO\s)"),
+                                          QRegularExpression::CaseInsensitiveOption | QRegularExpression::DotMatchesEverythingOption);
     QStringList created;
     for (const QString &statement : fb::splitScript(ownObjectsScript())) {
+        // A grant goes with the creation of its object: an object that was there already keeps
+        // the rights its owner gave it.
+        const QRegularExpressionMatch g = grant.match(statement);
+        if (g.hasMatch()) {
+            if (created.contains(g.captured(1).toUpper())) {
+                fb::Transaction transaction(connection);
+                transaction.start();
+                connection.executeImmediate(transaction, statement);
+                transaction.commit();
+            }
+            continue;
+        }
         const QRegularExpressionMatch m = create.match(statement);
         if (!m.hasMatch())
             throw fb::Error(QStringLiteral("Not a CREATE statement in the program's objects: ") + statement.left(60));

@@ -2,11 +2,14 @@
 -- the draws, the events every station's board listens for, the play-time limits and the
 -- history of the queue. New databases get them with the club's schema; an existing club
 -- database gets the ones it lacks when the program connects (each statement creates one
--- object, named right after CREATE, so the program can tell which are missing).
+-- object, named right after CREATE, so the program can tell which are missing). Every station
+-- uses them, whichever user it connects as: each object is granted to all users as it is
+-- created (a GRANT runs with the CREATE of the object it names).
 
 -- Record of every draw of a location's queue: when, at which workstation, the generator's
 -- seed (unsigned 64-bit, in decimal) and the position each entry was given.
 CREATE GENERATOR gen_sorteios;
+GRANT USAGE ON GENERATOR gen_sorteios TO PUBLIC;
 CREATE TABLE SORTEIOS (
   CODIGO   INTEGER NOT NULL PRIMARY KEY,
   MOMENTO  TIMESTAMP NOT NULL,
@@ -14,6 +17,7 @@ CREATE TABLE SORTEIOS (
   EVENTO   INTEGER NOT NULL,
   SEMENTE  VARCHAR(20) NOT NULL
 );
+GRANT ALL ON SORTEIOS TO PUBLIC;
 CREATE INDEX ix_sorteios_evento ON SORTEIOS (EVENTO, MOMENTO);
 CREATE TABLE SORTEIOS_ORDEM (
   SORTEIO   INTEGER NOT NULL REFERENCES SORTEIOS (CODIGO),
@@ -21,6 +25,7 @@ CREATE TABLE SORTEIOS_ORDEM (
   POSICAO   INTEGER NOT NULL,
   PRIMARY KEY (SORTEIO, INSCRICAO)
 );
+GRANT ALL ON SORTEIOS_ORDEM TO PUBLIC;
 
 -- Every station's board listens for "FILA_" || location code: a change of a location's
 -- queue or court occupation posts it, and the event is delivered when the change commits.
@@ -59,6 +64,7 @@ CREATE TABLE LIMITES_TEMPO_JOGO (
   MINUTOS   INTEGER NOT NULL CHECK (MINUTOS > 0),
   PRIMARY KEY (EVENTO, CATEGORIA)
 );
+GRANT ALL ON LIMITES_TEMPO_JOGO TO PUBLIC;
 
 -- One row per queue entry, kept after the entry is gone: when it was made, when its team went
 -- on court and on which, when the court was released, and the limit in force at the start.
@@ -79,6 +85,7 @@ CREATE TABLE HISTORICO_FILA (
   SAIDA_QUADRA   TIMESTAMP,
   LIMITE_MINUTOS INTEGER
 );
+GRANT ALL ON HISTORICO_FILA TO PUBLIC;
 CREATE INDEX ix_historico_fila_evento ON HISTORICO_FILA (EVENTO, ENTRADA_QUADRA);
 CREATE INDEX ix_historico_fila_quadra ON HISTORICO_FILA (QUADRA, SAIDA_QUADRA);
 

@@ -4,6 +4,7 @@
 
 #include "data/LimitesTempoJogo.h"
 #include "data/UDM.h"
+#include "data/VigiaResposta.h"
 #include "fb/Statement.h"
 #include "fb/Transaction.h"
 
@@ -157,6 +158,9 @@ fb::ResultSet leEsperasAParte(const std::shared_ptr<fb::ClientLibrary> &bibliote
 {
     fb::Connection conexao(biblioteca);
     conexao.attach(parametros);
+    // A server that stops answering ends the statement past the data module's limit, as it
+    // does on the main connection: the report fails instead of waiting for ever.
+    VigiaResposta vigia(conexao, VigiaResposta::limitePadrao);
     fb::Transaction leitura(conexao, fb::Transaction::Access::ReadOnly);
     leitura.start();
     fb::Statement st(conexao, leitura);

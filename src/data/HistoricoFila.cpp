@@ -8,6 +8,13 @@
 
 namespace historicoFila {
 
+QString MensagemSemHistorico()
+{
+    return QStringLiteral("Este banco de dados não tem o histórico da fila e os tempos de jogo (tabelas HISTORICO_FILA e "
+                          "LIMITES_TEMPO_JOGO), ou este usuário não pode gravá-los. Peça ao responsável pelo banco de dados "
+                          "que conecte o programa uma vez com o usuário dono do banco, ou que libere essas tabelas.");
+}
+
 bool RegistraEntrada(TDM &dm, int inscricao, int evento, int matricula, const QString &nome, const QString &equipe,
                      const QString &categoria, const QString &formulario)
 {
@@ -58,8 +65,12 @@ bool RegistraSaidaQuadra(TDM &dm, int quadra, const QString &formulario)
 {
     if (!dm.ExisteHistoricoFila)
         return true;
+    // The latest game of the court is the one on it. An older one still open (its court
+    // released by another program, or a game left on court past midnight) stays open: when it
+    // ended is not known, and now would be wrong.
     const QString sql = QStringLiteral("update HISTORICO_FILA set SAIDA_QUADRA = current_timestamp where QUADRA = %1 and "
-                                       "SAIDA_QUADRA is null and ENTRADA_QUADRA >= current_date")
+                                       "SAIDA_QUADRA is null and ENTRADA_QUADRA = (select max(ENTRADA_QUADRA) from "
+                                       "HISTORICO_FILA where QUADRA = %1 and SAIDA_QUADRA is null)")
                             .arg(quadra);
     dm.SQL.setCommandtext(sql);
     return dm.ExecutaSemRegistro(formulario);

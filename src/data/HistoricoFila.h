@@ -22,13 +22,17 @@ struct JogoEmQuadra {
 
 namespace historicoFila {
 
+// What the operator is told by the functions that need the history and the limits on a
+// database without them (or where this user may not write them).
+QString MensagemSemHistorico();
+
 // The entry `inscricao` (cadastrados.codigo) just written.
 bool RegistraEntrada(TDM &dm, int inscricao, int evento, int matricula, const QString &nome, const QString &equipe,
                      const QString &categoria, const QString &formulario);
 // The entries of one team put on `quadra`, all with one moment (an entry without a row, made
 // where the history is not kept, gets one, without the moment it was made).
 bool RegistraEntradaQuadra(TDM &dm, const QList<int> &inscricoes, int quadra, const QString &formulario);
-// `quadra` released: the games started on it today and still open end now.
+// `quadra` released: the latest game still open on it ends now (an older open one is left open).
 bool RegistraSaidaQuadra(TDM &dm, int quadra, const QString &formulario);
 
 // The games of today still on the courts of `evento`, by court code (on `consulta`, left closed).

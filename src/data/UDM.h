@@ -56,7 +56,8 @@ public:
     int Nivel_log_inicial = 9;
     bool ExisteIMG = false;
     // The club database holds this program's history of the queue and play-time limits
-    // (added at start-up to a database made before them; false when that could not be done).
+    // (added at start-up to a database made before them) and this user may write them; false
+    // otherwise, and the program works without them.
     bool ExisteHistoricoFila = false;
     QPointer<QWidget> FormMensagem;
     QString Log_Banco;

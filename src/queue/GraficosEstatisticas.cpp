@@ -26,6 +26,9 @@ QChart *novo(const QString &titulo)
     c->setTitle(titulo);
     c->legend()->setAlignment(Qt::AlignBottom);
     c->setAnimationOptions(QChart::NoAnimation);
+    // Numbers on the charts written as in the tables ("33,3"), in the program's locale.
+    c->setLocale(QLocale());
+    c->setLocalizeNumbers(true);
     return c;
 }
 

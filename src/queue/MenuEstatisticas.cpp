@@ -1,6 +1,7 @@
 // The board's "Estatísticas": the statistics window on the selected location.
 
 #include "common/ui/Dialogos.h"
+#include "data/HistoricoFila.h"
 #include "data/UDM.h"
 #include "queue/UEstatisticas.h"
 #include "queue/UFilaEventos.h"
@@ -9,6 +10,10 @@ void TFrmFilaEventos::Estatisticas1Click()
 {
     if (evento_selecionado == -1)
         return;
+    if (!DM->ExisteHistoricoFila) {
+        dialogos::MostraMensagem(historicoFila::MensagemSemHistorico());
+        return;
+    }
     QString local;
     for (PainelClicavel *painel : findChildren<PainelClicavel *>())
         if (painel->objectName().startsWith(QLatin1String("Painel_Evento_")) && painel->Tag == evento_selecionado)

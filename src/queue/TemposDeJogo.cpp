@@ -4,6 +4,7 @@
 
 #include "common/ui/Dialogos.h"
 #include "data/LimitesTempoJogo.h"
+#include "data/HistoricoFila.h"
 #include "data/UDM.h"
 #include "queue/UTemposDeJogo.h"
 
@@ -11,6 +12,10 @@ void TFrmFilaEventos::TemposDeJogo1Click()
 {
     if (evento_selecionado == -1)
         return;
+    if (!DM->ExisteHistoricoFila) {
+        dialogos::MostraMensagem(historicoFila::MensagemSemHistorico());
+        return;
+    }
     const int evento = evento_selecionado;
     QString local;
     for (PainelClicavel *painel : findChildren<PainelClicavel *>())

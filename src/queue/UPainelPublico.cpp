@@ -21,7 +21,7 @@ const QSize kFotoLida(150, 200);
 } // namespace
 
 TFrmPainelPublico::TFrmPainelPublico(TDM &dm, int evento, std::function<bool()> ocupado, QWidget *parent)
-    : QWidget(parent, Qt::Window | Qt::FramelessWindowHint | Qt::WindowDoesNotAcceptFocus | Qt::WindowTransparentForInput),
+    : QWidget(parent, Qt::Window | Qt::FramelessWindowHint | Qt::WindowDoesNotAcceptFocus),
       dm_(dm), evento_(evento), ocupado_(std::move(ocupado))
 {
     setObjectName(QStringLiteral("FrmPainelPublico"));

@@ -11,7 +11,7 @@ TEST(LinhaInformativa, VersionAndHelpPrintAndEndWithoutADisplay)
     struct Caso { const char *argumento; QByteArray inicio; };
     const Caso casos[] = {
         {"--version", "FilaEventos " FILAEVENTOS_VERSAO "\n"},
-        {"--help", "Uso: FilaEventos [DEBUG | INICIALIZA_FACIAL | --version | --help]\n"},
+        {"--help", "Uso: FilaEventos [DEBUG | INICIALIZA_FACIAL | --painel-publico <local> | --version | --help]\n"},
     };
     for (const Caso &c : casos) {
         QProcess processo;

@@ -44,6 +44,16 @@ TEST(ObjetosProprios, AnOlderClubDatabaseGetsTheMissingOnesOnce)
     EXPECT_EQ(conta(club, QStringLiteral("select count(*) from rdb$triggers where rdb$trigger_name in "
                                          "('CADASTRADOS_FILA', 'SRRESERVAS_FILA') and rdb$trigger_inactive = 0")),
               2);
+    // Every user may use what was created; what was there keeps its owner's rights.
+    EXPECT_GT(conta(club, QStringLiteral("select count(*) from rdb$user_privileges where rdb$user = 'PUBLIC' and "
+                                         "rdb$relation_name = 'HISTORICO_FILA' and rdb$privilege = 'I'")),
+              0);
+    EXPECT_GT(conta(club, QStringLiteral("select count(*) from rdb$user_privileges where rdb$user = 'PUBLIC' and "
+                                         "rdb$relation_name = 'GEN_SORTEIOS' and rdb$privilege = 'G'")),
+              0);
+    EXPECT_EQ(conta(club, QStringLiteral("select count(*) from rdb$user_privileges where rdb$user = 'PUBLIC' and "
+                                         "rdb$relation_name = 'LIMITES_TEMPO_JOGO'")),
+              0);
     // The tables work.
     fb::runScript(club, QStringLiteral("insert into HISTORICO_FILA (INSCRICAO, EVENTO) values (1, 1);"));
     EXPECT_EQ(conta(club, QStringLiteral("select count(*) from HISTORICO_FILA")), 1);

@@ -3,6 +3,7 @@
 // games the queue reader finds on the courts.
 
 #include "common/ui/Dialogos.h"
+#include "data/HistoricoFila.h"
 #include "data/LimitesTempoJogo.h"
 #include "queue/LeitorFila.h"
 #include "support/QuadroDeTeste.h"
@@ -106,7 +107,7 @@ TEST(HistoricoFila, EntryCourtAndReleaseAreRecordedAndTheReaderKnowsTheGame)
 TEST(HistoricoFila, OnlyTheLatestGameOfACourtIsOnIt)
 {
     // A court released by another program leaves its game open in the history; the next game
-    // on that court is the one the reader shows.
+    // on that court is the one the reader shows, and the one its release ends.
     QuadroDeTeste t;
     TFrmFilaEventos &f = t.abre();
     t.seleciona(10);
@@ -123,6 +124,14 @@ TEST(HistoricoFila, OnlyTheLatestGameOfACourtIsOnIt)
     ASSERT_TRUE(dois);
     EXPECT_EQ(dois->nomes, QStringList{QStringLiteral("SÓCIO 1002")});
     EXPECT_EQ(dois->categoria, QStringLiteral("Individual"));
+
+    // Its release ends that game only: when the older one ended is not known.
+    QuadroDeTeste::respondeQuadra(102, [] {});
+    f.RegistraSadadeQuadra1Click();
+    const fb::ResultSet h = t.clube(QStringLiteral("select MATRICULA, SAIDA_QUADRA from HISTORICO_FILA order by MATRICULA"));
+    ASSERT_EQ(h.rows.size(), 2u);
+    EXPECT_TRUE(h.rows[0][1].isNull());
+    EXPECT_FALSE(h.rows[1][1].isNull());
 }
 
 TEST(HistoricoFila, LimitsAreReplacedPerLocation)
@@ -139,4 +148,25 @@ TEST(HistoricoFila, LimitsAreReplacedPerLocation)
     EXPECT_TRUE(LeLimitesTempo(*DM, 10).isEmpty());
     EXPECT_EQ(LeLimitesTempo(*DM, 20), (QMap<QString, int>{{QStringLiteral("DUPLA"), 90}}));
     EXPECT_EQ(TiposDeJogo(), (QStringList{QStringLiteral("DUPLA"), QStringLiteral("Individual"), QStringLiteral("Sozinho")}));
+}
+
+TEST(HistoricoFila, WithoutItTheBoardWorksAndItsFunctionsSaySo)
+{
+    // A database where this user may not write the history (or where it could not be added).
+    QuadroDeTeste t;
+    TFrmFilaEventos &f = t.abre();
+    ASSERT_TRUE(DM->ExisteHistoricoFila);
+    DM->ExisteHistoricoFila = false;
+    t.seleciona(10);
+    f.Inclui_Nome(true, 1001, QStringLiteral("SÓCIO 1001"), QStringLiteral("7"), QStringLiteral("DUPLA"), -1, &f);
+    SemExecutor sem;
+    QuadroDeTeste::respondeQuadra(102, [] {});
+    f.RealizaEntradaClick();
+    EXPECT_EQ(t.clube(QStringLiteral("select count(*) from SRRESERVAS where TIPORESERVA = 1")).rows[0][0].toInt(), 1);
+    EXPECT_EQ(t.clube(QStringLiteral("select count(*) from HISTORICO_FILA")).rows[0][0].toInt(), 0);
+
+    t.m.dialogos.pedidos.clear();
+    f.TemposDeJogo1Click();
+    f.Estatisticas1Click();
+    EXPECT_EQ(t.m.dialogos.textos(), (QStringList{historicoFila::MensagemSemHistorico(), historicoFila::MensagemSemHistorico()}));
 }

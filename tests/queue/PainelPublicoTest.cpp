@@ -286,10 +286,11 @@ TEST_P(PainelPublicoTest, OpensFromTheBoardForItsLocationClosesFromItAndTakesNoI
     EXPECT_TRUE(t->quadro->PainelPublico1->isChecked());
     ASSERT_TRUE(esperaAte([&] { return painel->EquipesMostradas() == 1; }));
 
-    // Input: flags that keep the window system's focus and input away, and whatever still
-    // reaches it changes nothing and closes nothing.
+    // Input: the window system's focus is kept away; clicks and keys reach the display, which
+    // swallows them (never passed through to the board it may cover), change nothing and
+    // close nothing.
     EXPECT_TRUE(painel->windowFlags().testFlag(Qt::WindowDoesNotAcceptFocus));
-    EXPECT_TRUE(painel->windowFlags().testFlag(Qt::WindowTransparentForInput));
+    EXPECT_FALSE(painel->windowFlags().testFlag(Qt::WindowTransparentForInput));
     QWidget *cartao = painel->findChild<QWidget *>(QStringLiteral("equipe_1"));
     ASSERT_NE(cartao, nullptr);
     QTest::mouseClick(painel->windowHandle(), Qt::LeftButton, {}, cartao->mapTo(painel, QPoint(10, 10)));
