@@ -2,6 +2,7 @@
 
 #include "data/LimitesTempoJogo.h"
 
+#include "common/LiteraisSql.h"
 #include "common/ui/Dialogos.h"
 #include "data/EscritaConcorrente.h"
 #include "data/UDM.h"
@@ -46,9 +47,9 @@ bool Grava(TDM &dm, int evento, const QMap<QString, int> &limites)
             dm.SQL.Params(0).AsInteger(evento);
             dm.SQL.Params(1).AsString(it.key());
             dm.SQL.Params(2).AsInteger(it.value());
-            dm.InstrucaoDoLog = QStringLiteral("insert into LIMITES_TEMPO_JOGO (EVENTO, CATEGORIA, MINUTOS) values (%1, '%2', %3)")
+            dm.InstrucaoDoLog = QStringLiteral("insert into LIMITES_TEMPO_JOGO (EVENTO, CATEGORIA, MINUTOS) values (%1, %2, %3)")
                                     .arg(evento)
-                                    .arg(QString(it.key()).replace(QLatin1Char('\''), QStringLiteral("''")))
+                                    .arg(SqlAspas(it.key()))
                                     .arg(it.value());
             if (!dm.ExecutaSqlCommit(true, false, formulario, 0))
                 return DesfechoDaFalha(dm);

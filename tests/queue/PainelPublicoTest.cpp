@@ -8,6 +8,7 @@
 #include "queue/UPainelPublico.h"
 #include "queue/FotoCartao.h"
 #include "support/DatabaseTest.h"
+#include "support/EsperaEventos.h"
 #include "support/QuadroDeTeste.h"
 #include "support/RetransmissorTcp.h"
 
@@ -23,25 +24,10 @@
 
 using testing_support::Backend;
 using testing_support::QuadroDeTeste;
+using testing_support::deixaCorrer;
+using testing_support::esperaAte;
 
 namespace {
-
-// Runs the event loop until `feito` holds; the deadline only ends a test that already failed.
-template <typename Pred>
-bool esperaAte(Pred feito, int ms = 8000)
-{
-    QDeadlineTimer prazo(ms);
-    while (!feito() && !prazo.hasExpired()) {
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-        QThread::msleep(5);
-    }
-    return feito();
-}
-
-void deixaCorrer(int ms = 400)
-{
-    esperaAte([] { return false; }, ms);
-}
 
 // The text of the display's label `nome`, or "<ausente>".
 QString texto(const QWidget &painel, const QString &nome)

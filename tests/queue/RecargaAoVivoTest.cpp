@@ -5,6 +5,7 @@
 #include "common/ui/Cores.h"
 #include "queue/RecargaAoVivo.h"
 #include "support/DatabaseTest.h"
+#include "support/EsperaEventos.h"
 #include "support/QuadroDeTeste.h"
 
 #include <QApplication>
@@ -16,25 +17,10 @@
 
 using testing_support::Backend;
 using testing_support::QuadroDeTeste;
+using testing_support::deixaCorrer;
+using testing_support::esperaAte;
 
 namespace {
-
-// Runs the event loop until `feito` holds; the deadline only ends a test that already failed.
-template <typename Pred>
-bool esperaAte(Pred feito, int ms = 5000)
-{
-    QDeadlineTimer prazo(ms);
-    while (!feito() && !prazo.hasExpired()) {
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-        QThread::msleep(5);
-    }
-    return feito();
-}
-
-void deixaCorrer(int ms = 400)
-{
-    esperaAte([] { return false; }, ms);
-}
 
 class RecargaAoVivoTest : public ::testing::TestWithParam<Backend> {
 protected:

@@ -7,6 +7,7 @@
 #include "common/ui/Dialogos.h"
 #include "queue/RecargaAoVivo.h"
 #include "queue/UTemposDeJogo.h"
+#include "support/EsperaEventos.h"
 #include "support/QuadroDeTeste.h"
 
 #include <QDeadlineTimer>
@@ -21,24 +22,10 @@
 
 using testing_support::Backend;
 using testing_support::QuadroDeTeste;
+using testing_support::deixaCorrer;
+using testing_support::esperaAte;
 
 namespace {
-
-template <typename Pred>
-bool esperaAte(Pred feito, int ms = 5000)
-{
-    QDeadlineTimer prazo(ms);
-    while (!feito() && !prazo.hasExpired()) {
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-        QThread::msleep(5);
-    }
-    return feito();
-}
-
-void deixaCorrer(int ms = 400)
-{
-    esperaAte([] { return false; }, ms);
-}
 
 QDateTime hoje(int hora, int minuto)
 {
