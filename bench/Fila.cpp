@@ -21,11 +21,11 @@
 #include "common/ui/Dialogos.h"
 #include "data/UDM.h"
 #include "db/demo/DemoBuilder.h"
-#include "queue/ComboBoxPlus.h"
-#include "queue/FotoCartao.h"
-#include "queue/LeitorFila.h"
-#include "queue/UFilaEventos.h"
-#include "queue/USelecionaCOMBO.h"
+#include "components/ComboBoxPlus.h"
+#include "components/FotoCartao.h"
+#include "data/LeitorFila.h"
+#include "board/UFilaEventos.h"
+#include "components/USelecionaCOMBO.h"
 
 #include <QApplication>
 #include <QFile>

@@ -18,7 +18,7 @@
 #include "common/Programa.h"
 #include "common/ui/Aplicacao.h"
 #include "data/UDM.h"
-#include "queue/UFilaEventos.h"
+#include "board/UFilaEventos.h"
 
 #include <QApplication>
 #include <QCommandLineParser>

@@ -4,8 +4,8 @@
 #include "common/ui/Cores.h"
 #include "common/ui/Dialogos.h"
 #include "data/UDM.h"
-#include "queue/UFilaEventos.h"
-#include "queue/USelecionaCOMBO.h"
+#include "board/UFilaEventos.h"
+#include "components/USelecionaCOMBO.h"
 
 #include <QEventLoop>
 #include <QTimer>

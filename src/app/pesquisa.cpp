@@ -7,7 +7,7 @@
 #include "common/ui/Traducao.h"
 #include "data/AjudantesDados.h"
 #include "data/UDM.h"
-#include "queue/EscolhaEmpresa.h"
+#include "app/EscolhaEmpresa.h"
 #include "components/BitBtnPlus.h"
 #include "search/UFrmPesqAss.h"
 
@@ -41,12 +41,13 @@ int main(int argc, char **argv)
 
     // "--selecao": selection mode with the panel, as a caller that collects several members.
     const bool selecao = argumentos.contains(QStringLiteral("--selecao"));
-    FrmPesqAss = new TFrmPesqAss();
+    TFrmPesqAss pesquisa;
+    TFrmPesqAss *const formulario = &pesquisa;
     QWidget chamador;
     chamador.setObjectName(QStringLiteral("FrmPesquisaAvulsa"));
     chamador.setWindowTitle(QStringLiteral("Pesquisar"));
     if (selecao)
-        FrmPesqAss->Configura_Somente_pesquisa(&chamador, false, QString());
+        formulario->Configura_Somente_pesquisa(&chamador, false, QString());
     // "--captura arquivo.png [--texto T]": searches T, moves to the second row, saves a
     // picture of the window and closes it (the picture in the README comes from here).
     const int captura = argumentos.indexOf(QStringLiteral("--captura"));
@@ -54,23 +55,24 @@ int main(int argc, char **argv)
         const int t = argumentos.indexOf(QStringLiteral("--texto"));
         const QString texto = t > 0 && t + 1 < argumentos.size() ? argumentos.at(t + 1) : QStringLiteral("SILVA");
         const QString arquivo = argumentos.at(captura + 1);
-        QTimer::singleShot(300, FrmPesqAss, [texto, arquivo] {
-            FrmPesqAss->edtPesquisa_NOVA->setText(texto);
-            FrmPesqAss->JvArrowButton1->click();
-            if (FrmPesqAss->qPesq.RecordCount() > 1)
-                FrmPesqAss->DBGrid1->setCurrentIndex(FrmPesqAss->Modelo->index(1, 1));
-            QTimer::singleShot(300, FrmPesqAss, [arquivo] {
-                FrmPesqAss->grab().save(arquivo);
-                FrmPesqAss->reject();
+        QTimer::singleShot(300, formulario, [formulario, texto, arquivo] {
+            formulario->edtPesquisa_NOVA->setText(texto);
+            formulario->JvArrowButton1->click();
+            if (formulario->qPesq.RecordCount() > 1)
+                formulario->DBGrid1->setCurrentIndex(formulario->Modelo->index(1, 1));
+            QTimer::singleShot(300, formulario, [formulario, arquivo] {
+                formulario->grab().save(arquivo);
+                formulario->reject();
             });
         });
     }
-    const int resultado = dialogos::executaModal(FrmPesqAss);
-    if (selecao && resultado == QDialog::Accepted)
+    const int resultado = dialogos::executaModal(formulario);
+    if (selecao && resultado == QDialog::Accepted) {
         std::printf("selecionados=%s\n", qPrintable(ListaSelecionados));
-    else
-        std::printf("escolha=%s dependente=%s\n", qPrintable(dm.clausulawhere), qPrintable(dm.clausulaDependente));
-    delete FrmPesqAss;
-    FrmPesqAss = nullptr;
+    } else {
+        const std::optional<EscolhaPesquisa> escolha = formulario->Escolha();
+        std::printf("escolha=%s dependente=%s\n", escolha ? qPrintable(escolha->codigo) : "",
+                    escolha ? qPrintable(escolha->dependente) : "");
+    }
     return 0;
 }

@@ -53,26 +53,22 @@ void TFrmCadastraParticipantes::Button2Click()
 {
     if (incluindo_ || VerificaQuantidade(true))
         return;
-    // A choice left by an earlier search must not stand for this one (the search clears it
-    // only for some operators).
-    DM->clausulawhere.clear();
-    FrmPesqAss = new TFrmPesqAss(this);
-    dialogos::executaModal(FrmPesqAss);
-    // The name comes from the chosen row: for a dependant the code is the titular's, and a
-    // lookup by code would give the titular's name.
-    const QString nome = FrmPesqAss->NomeEscolhido;
-    delete FrmPesqAss;
-    FrmPesqAss = nullptr;
-    const QString escolha = DM->clausulawhere;
-    if (!escolha.isEmpty()) {
+    std::optional<EscolhaPesquisa> escolha;
+    {
+        TFrmPesqAss pesquisa(this);
+        dialogos::executaModal(&pesquisa);
+        escolha = pesquisa.Escolha();
+    }
+    if (escolha) {
         bool numero = false;
-        const int cota = escolha.toInt(&numero);
-        // "-1" is the search's request for a new record, which this dialog does not make. A
-        // text that is no number is not a choice (the data module's error mark, say).
-        if (numero && cota < 0)
+        const int cota = escolha->codigo.toInt(&numero);
+        // A new record is not made in this dialog. A code that is no number is not a choice.
+        if (escolha->novoCadastro || (numero && cota < 0))
             dialogos::MostraMensagem(kNovoCadastroRecusado);
-        else if (numero)
-            inclui(cota, nome);
+        else if (numero && cota >= 0)
+            // The name comes from the chosen row: for a dependant the code is the titular's,
+            // and a lookup by code would give the titular's name.
+            inclui(cota, escolha->nome);
     }
     VerificaQuantidade(false);
 }

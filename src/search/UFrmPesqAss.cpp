@@ -34,7 +34,6 @@
 #include <QTableWidget>
 #include <QVBoxLayout>
 
-TFrmPesqAss *FrmPesqAss = nullptr;
 
 namespace {
 
@@ -130,8 +129,6 @@ TFrmPesqAss::TFrmPesqAss(QWidget *parent) : TFormBase(parent)
 TFrmPesqAss::~TFrmPesqAss()
 {
     qPesq.AfterScroll = nullptr;
-    if (FrmPesqAss == this)
-        FrmPesqAss = nullptr;
 }
 
 void TFrmPesqAss::montaTela()
@@ -579,13 +576,19 @@ void TFrmPesqAss::EscolheCadastro(bool novo)
     MostraPainelMensagem(this, QStringLiteral("Aguarde, ..............."));
     DM->HoraInicio_carregamento = QDateTime::currentDateTime();
     if (novo) {
-        DM->clausulawhere = QStringLiteral("-1");
+        escolha_ = EscolhaPesquisa{true, QStringLiteral("-1"), DM->clausulaDependente, QString()};
+        DM->clausulawhere = escolha_->codigo;
         NomeEscolhido.clear();
     } else if (qPesq.Active() && !qPesq.IsEmpty()) {
-        DM->clausulawhere = qPesq.Fields(0).AsString();
-        NomeEscolhido = qPesq.HasField(QStringLiteral("Nome")) ? qPesq.FieldByName(QStringLiteral("Nome")).AsString() : QString();
-        DM->clausulaDependente =
+        EscolhaPesquisa escolha;
+        escolha.codigo = qPesq.Fields(0).AsString();
+        escolha.nome = qPesq.HasField(QStringLiteral("Nome")) ? qPesq.FieldByName(QStringLiteral("Nome")).AsString() : QString();
+        escolha.dependente =
             qPesq.HasField(QStringLiteral("codigodependente")) ? qPesq.FieldByName(QStringLiteral("codigodependente")).AsString() : QString();
+        escolha_ = escolha;
+        DM->clausulawhere = escolha.codigo;
+        NomeEscolhido = escolha.nome;
+        DM->clausulaDependente = escolha.dependente;
     }
     if (PaginaIntegradaAtiva()) {
         DM->int_guarda1 = rgAtivoNovo->ItemIndex();

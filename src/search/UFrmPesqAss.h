@@ -1,12 +1,13 @@
 #pragma once
 // TFrmPesqAss: the member search form. Finds titulars, dependants,
 // students and pre-registrations, shows them 19 a page in a grid over the query qPesq, and
-// hands the chosen record back through DM (clausulawhere, clausulaDependente, ...) or, in
-// selection mode with several records, through the selection panel's lists.
+// hands the chosen record back as a value (and, for any other reader, through DM's
+// clausulawhere, clausulaDependente, ...) or, in selection mode with several records, through
+// the selection panel's lists.
 
 #include "data/UDMLegadoD7.h"
 #include "search/SqlPesquisa.h"
-#include "search/UFormBase.h"
+#include "common/ui/UFormBase.h"
 
 #include <QAbstractTableModel>
 #include <QGroupBox>
@@ -14,6 +15,7 @@
 #include <QList>
 #include <QTimer>
 #include <functional>
+#include <optional>
 
 class QAction;
 class QCheckBox;
@@ -62,6 +64,15 @@ private:
     QHash<int, Qt::Alignment> alinhamentos_;
 };
 
+// The record chosen in the search: a member (the titular's number also for a dependant, with
+// the dependant's code) or the request for a new record.
+struct EscolhaPesquisa {
+    bool novoCadastro = false;
+    QString codigo;     // the chosen row's code, as DM->clausulawhere gets it; "-1" for a new record
+    QString dependente; // the dependant's code, or empty
+    QString nome;       // the row's Nome (the dependant's own name for a dependant)
+};
+
 class TFrmPesqAss : public TFormBase {
     Q_OBJECT
 public:
@@ -80,8 +91,11 @@ public:
     bool SelecaoUnica = false;
     bool ExecutaSetFocus = true;
 
-    // The choose step: records the current row (or a new record) in DM.
+    // The choose step: records the current row (or a new record) as the form's choice, and
+    // in DM's hand-over fields for any other reader.
     void EscolheCadastro(bool novo);
+    // The choice of the last choose step; nothing when none was made.
+    const std::optional<EscolhaPesquisa> &Escolha() const { return escolha_; }
     // The Nome column of the row chosen last (empty for a new record or no choice): a caller
     // that shows the person takes the name from the row itself, since the code in
     // clausulawhere is the titular's also for a dependant.
@@ -228,7 +242,5 @@ private:
     QTimer miniaturaPendente_;
     bool fechou_ = false;
     bool escolhendo_ = false;
+    std::optional<EscolhaPesquisa> escolha_;
 };
-
-// The process-wide instance (created on demand by the caller, freed and cleared after use).
-extern TFrmPesqAss *FrmPesqAss;

@@ -98,7 +98,6 @@ protected:
     TFrmPesqAss &abre()
     {
         form = std::make_unique<TFrmPesqAss>();
-        FrmPesqAss = form.get();
         form->AbrePagina(form->tsNovaPesquisa); // as activation opens it
         return *form;
     }
@@ -383,10 +382,17 @@ TEST_P(PesquisaTest, ChoosingARowHandsItsCodeToTheDataModule)
     dm->clausulawhere = QStringLiteral("777"); // left by an earlier search
     TFrmPesqAss &f = abre();
     EXPECT_TRUE(dm->clausulawhere.isEmpty());
+    EXPECT_FALSE(f.Escolha()); // nothing chosen yet
     integrada(QStringLiteral("MARIANA"), ModoPesquisa::ContemTexto, QStringLiteral("1100"), 2);
     f.DBGrid1->setCurrentIndex(f.Modelo->index(0, 1));
     const QDateTime antes = QDateTime::currentDateTime();
     f.EscolheCadastro(false);
+    // The caller gets the choice as a value; DM's hand-over fields say the same.
+    ASSERT_TRUE(f.Escolha());
+    EXPECT_FALSE(f.Escolha()->novoCadastro);
+    EXPECT_EQ(f.Escolha()->codigo, QStringLiteral("100"));
+    EXPECT_EQ(f.Escolha()->dependente, QStringLiteral("2"));
+    EXPECT_EQ(f.Escolha()->nome, QStringLiteral("MARIANA SILVA"));
     EXPECT_EQ(dm->clausulawhere, QStringLiteral("100"));
     EXPECT_EQ(dm->clausulaDependente, QStringLiteral("2"));
     EXPECT_EQ(f.NomeEscolhido, QStringLiteral("MARIANA SILVA")); // the row's person, not the titular
@@ -399,6 +405,8 @@ TEST_P(PesquisaTest, ChoosingARowHandsItsCodeToTheDataModule)
     // "Novo Associado": -1, the dependant left as it was.
     TFrmPesqAss &g = abre();
     g.mnuNovoSocio->trigger();
+    ASSERT_TRUE(g.Escolha());
+    EXPECT_TRUE(g.Escolha()->novoCadastro);
     EXPECT_EQ(dm->clausulawhere, QStringLiteral("-1"));
     EXPECT_TRUE(g.NomeEscolhido.isEmpty());
     EXPECT_EQ(dm->clausulaDependente, QStringLiteral("2"));

@@ -3,8 +3,8 @@
 // through the data module.
 
 #include "common/JpegCodec.h"
-#include "queue/UFilaEventos.h"
-#include "queue/USelecionaCOMBO.h"
+#include "board/UFilaEventos.h"
+#include "components/USelecionaCOMBO.h"
 #include "support/ModuloDados.h"
 
 #include <QPainter>

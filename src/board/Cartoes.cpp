@@ -1,0 +1,370 @@
+// Participant cards: adding and removing queue entries, marking cards.
+
+#include "board/UFilaEventos.h"
+
+#include "common/ui/Aplicacao.h"
+#include "common/ui/Cores.h"
+#include "common/ui/Dialogos.h"
+#include "common/ui/Fontes.h"
+#include "common/LiteraisSql.h"
+#include "data/HistoricoFila.h"
+#include "data/ReservaConsulta.h"
+#include "data/UDM.h"
+#include "components/FotoCartao.h"
+
+#include <QScrollArea>
+
+namespace {
+
+// Marks the board busy while an entry is written and its card made or removed: a reload for
+// another station's change waits, so it never builds the card the operation is about to make.
+struct Ocupando {
+    explicit Ocupando(int &contador) : n(contador) { ++n; }
+    ~Ocupando() { --n; }
+    int &n;
+};
+
+// Entries the operator wanted to remove that another station served or removed first.
+const QString kForaDaFila = QStringLiteral("Estas inscrições não estavam mais na fila (chamadas para a quadra ou "
+                                           "removidas em outra estação) e não foram removidas aqui:\r");
+
+QLabel *etiqueta(QWidget *cartao, const QString &nome, int codigo, const QRect &lugar, const QString &texto)
+{
+    auto *l = new QLabel(texto, cartao);
+    l->setObjectName(nome + QString::number(codigo));
+    l->setProperty("Tag", codigo);
+    l->setGeometry(lugar);
+    l->setWordWrap(true);
+    l->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    // One font object for every label: the labels share its data instead of each keeping a copy.
+    static const QFont fonte = Fonte("Arial", 11);
+    l->setFont(fonte);
+    // The board's text is navy already; only a form of another colour needs its own palette.
+    if (l->palette().color(QPalette::WindowText) != cores::clNavy) {
+        QPalette p = l->palette();
+        p.setColor(QPalette::WindowText, cores::clNavy);
+        l->setPalette(p);
+    }
+    return l;
+}
+
+} // namespace
+
+QWidget *TFrmFilaEventos::caixaDosCartoes(QWidget *form) const
+{
+    // The board's own box is known; another form's is looked up by name (a search through
+    // the board's thousands of card widgets would cost more than the card itself).
+    return (form == this ? sb : form->findChild<QScrollArea *>(QStringLiteral("sb")))->widget();
+}
+
+void TFrmFilaEventos::AlternaCorEquipe()
+{
+    CorEquipe = CorEquipe == Cor1 ? Cor2 : Cor1;
+}
+
+void TFrmFilaEventos::Inclui_Nome(bool VerificaNomes, int Cota, const QString &Nome, const QString &Equipe,
+                                  const QString &Categoria, int Codigo, QWidget *Sender)
+{
+    const Ocupando ocupado(operacoes_);
+    if (VerificaNomes) {
+        if (!DM->VerificaTextosInscricao(Nome, Equipe, Categoria))
+            return;
+        bool jaNaLista = false;
+        {
+            ReservaConsulta quni(DM->quni);
+            quni->Close();
+            quni->setCommandtext(QStringLiteral("select first 1 nome from cadastrados where evento = ") + QString::number(evento_selecionado) +
+                                 QStringLiteral(" and PAGO = 'F'") + QStringLiteral(" and matricula = ") + QString::number(Cota));
+            quni->Open();
+            jaNaLista = !quni->IsEmpty();
+            quni->Close();
+        }
+        if (jaNaLista) {
+            dialogos::MostraMensagem(QStringLiteral("O cadastro de ") + Nome + QStringLiteral("já encontra-se na lista deste evento."));
+            return;
+        }
+        const QString evento = QString::number(evento_selecionado);
+        const DesfechoEscrita desfecho = RepeteEmConflito(*DM, [&]() {
+            DM->IniciaTransacao(9);
+            // The location's row is held while the check is made again and the entry written:
+            // two stations adding the same member at once leave one entry, not two.
+            if (!DM->ConsultaNaEscrita(QStringLiteral("select CODIGO from EVENTOS where CODIGO = ") + evento + QStringLiteral(" with lock"),
+                                       NomeFormularioFila) ||
+                !DM->ConsultaNaEscrita(QStringLiteral("select first 1 codigo from cadastrados where evento = ") + evento +
+                                           QStringLiteral(" and PAGO = 'F'") + QStringLiteral(" and matricula = ") + QString::number(Cota),
+                                       NomeFormularioFila))
+                return DesfechoDaFalha(*DM);
+            if (!DM->SQL.IsEmpty()) {
+                DM->DesfazTransacao();
+                return DesfechoEscrita::Recusado;
+            }
+            DM->SQL.setCommandtext(QStringLiteral("insert into cadastrados (Evento, Matricula, Nome,  Data, sorteio, Equipe, Categoria) values (") +
+                                   evento + QLatin1Char(',') + QString::number(Cota) + QLatin1Char(',') +
+                                   SqlAspas(Nome) + QStringLiteral(", current_date, 0,") + SqlAspas(Equipe) + QLatin1Char(',') +
+                                   SqlAspas(Categoria) + QStringLiteral(") ") + QStringLiteral(" returning codigo "));
+            if (!DM->ExecutaSqlCommit(true, false, NomeFormularioFila, 0))
+                return DesfechoDaFalha(*DM);
+            Codigo = DM->SQL.Active() && !DM->SQL.IsEmpty() ? DM->SQL.Fields(0).AsInteger() : Codigo;
+            if (!historicoFila::RegistraEntrada(*DM, Codigo, evento_selecionado, Cota, Nome, Equipe, Categoria, NomeFormularioFila))
+                return DesfechoDaFalha(*DM);
+            return DM->ExecutaSqlCommit(false, true, NomeFormularioFila, 0) ? DesfechoEscrita::Gravado : DesfechoDaFalha(*DM);
+        });
+        if (desfecho == DesfechoEscrita::Recusado) {
+            dialogos::MostraMensagem(QStringLiteral("O cadastro de ") + Nome + QStringLiteral("já encontra-se na lista deste evento."));
+            return;
+        }
+        if (desfecho == DesfechoEscrita::Conflito)
+            dialogos::MostraMensagem(TDM::kMensagemConflito);
+        if (desfecho != DesfechoEscrita::Gravado)
+            return;
+    }
+    // In the middle of a reload of the board the card would land among the half-built
+    // ones: the reload reads the queue again and shows the new entry in its place.
+    if (carregando_ && Sender == this) {
+        recargaPendente_ = true;
+        return;
+    }
+    QImage foto;
+    if (std::optional<ImagemJpeg> f = DM->BuscaIMG(Cota, 0, 0, false, true, true))
+        foto = std::move(f->imagem);
+    AcrescentaCartao(Cota, Nome, Equipe, Categoria, Codigo, foto, Sender);
+}
+
+void TFrmFilaEventos::AcrescentaCartao(int Cota, const QString &Nome, const QString &Equipe, const QString &Categoria, int Codigo,
+                                       const MiniaturaCartao &foto, QWidget *Sender)
+{
+    Q_UNUSED(Cota);
+    QWidget *conteudo = caixaDosCartoes(Sender);
+    if (Sender == this && !guardados_.isEmpty()) {
+        reutilizaCartao(guardados_.takeLast(), Nome, Equipe, Categoria, Codigo, foto);
+        return;
+    }
+    auto *cartao = new PainelClicavel(conteudo);
+    cartao->setObjectName(QStringLiteral("painel_familia_") + QString::number(Codigo));
+    cartao->Tag = Codigo;
+    cartao->setProperty("Tag", Codigo);
+    cartao->setText(QStringLiteral("Informacao"));
+    cartao->setFrameStyle(QFrame::Panel | QFrame::Raised);
+    PosicionaCartao(cartao, Sender);
+
+    auto *imagem = new FotoCartao(cartao);
+    imagem->setObjectName(QStringLiteral("imagem_") + QString::number(Codigo));
+    imagem->setProperty("Tag", Codigo);
+    imagem->setGeometry(4, 6, 150, 200);
+    imagem->DefineMiniatura(foto);
+
+    QLabel *primeira = etiqueta(cartao, QStringLiteral("etiqueta_"), Codigo, QRect(1, 213, 158, 34),
+                                QString::number(Codigo) + QLatin1Char('-') + Nome);
+    QLabel *segunda = etiqueta(cartao, QStringLiteral("etiquetaB_"), Codigo, QRect(1, 250, 158, 17),
+                               Categoria + QStringLiteral(" / Partida: ") + Equipe);
+    if (Sender == this)
+        for (QLabel *clicavel : {static_cast<QLabel *>(imagem), primeira, segunda})
+            clicavel->installEventFilter(this);
+    // While a whole queue is laid out its box is hidden, and the cards appear with it.
+    if (conteudo->isVisible())
+        cartao->show();
+}
+
+// A card of the board put away by LimpaCartoes, given a new entry. Its widgets are kept
+// in creation order: picture, first label, second label.
+void TFrmFilaEventos::reutilizaCartao(PainelClicavel *cartao, const QString &Nome, const QString &Equipe, const QString &Categoria,
+                                      int Codigo, const MiniaturaCartao &foto)
+{
+    const QString n = QString::number(Codigo);
+    cartao->setObjectName(QStringLiteral("painel_familia_") + n);
+    cartao->Tag = Codigo;
+    cartao->setProperty("Tag", Codigo);
+    PosicionaCartao(cartao, this);
+    const QObjectList &partes = cartao->children();
+    auto *imagem = static_cast<FotoCartao *>(partes.at(0));
+    auto *primeira = static_cast<QLabel *>(partes.at(1));
+    auto *segunda = static_cast<QLabel *>(partes.at(2));
+    imagem->setObjectName(QStringLiteral("imagem_") + n);
+    imagem->DefineMiniatura(foto);
+    primeira->setObjectName(QStringLiteral("etiqueta_") + n);
+    primeira->setText(n + QLatin1Char('-') + Nome);
+    segunda->setObjectName(QStringLiteral("etiquetaB_") + n);
+    segunda->setText(Categoria + QStringLiteral(" / Partida: ") + Equipe);
+    for (QObject *parte : partes)
+        parte->setProperty("Tag", Codigo);
+    cartao->show();
+}
+
+void TFrmFilaEventos::PosicionaCartao(QWidget *cartao, QWidget *Sender)
+{
+    ++ordem;
+    if (++coluna > CartoesPorLinha - 1) {
+        ++Linha;
+        coluna = 0;
+    }
+    cartao->setGeometry(coluna * LarguraColuna, Linha * AlturaLinha + 10, 160, 268);
+    static_cast<PainelClicavel *>(cartao)->DefineCor(CorEquipe);
+    // The scroll box grows with its cards.
+    QWidget *conteudo = caixaDosCartoes(Sender);
+    const QSize necessario(CartoesPorLinha * LarguraColuna, (Linha + 1) * AlturaLinha + 10);
+    conteudo->resize(conteudo->size().expandedTo(necessario));
+}
+
+void TFrmFilaEventos::Remove_Nome(int Codigo)
+{
+    const Ocupando ocupado(operacoes_);
+    if (RemoveSeAindaEspera(Codigo) == DesfechoEscrita::Conflito)
+        dialogos::MostraMensagem(TDM::kMensagemConflito);
+}
+
+bool TFrmFilaEventos::RemoveNomes(const QList<int> &Codigos)
+{
+    const Ocupando ocupado(operacoes_);
+    QList<int> foraDaFila;
+    const DesfechoEscrita desfecho = RepeteEmConflito(*DM, [&]() {
+        foraDaFila.clear();
+        DM->IniciaTransacao(9);
+        for (const int codigo : Codigos) {
+            DM->SQL.setCommandtext(QStringLiteral("delete from cadastrados  where evento = ") + QString::number(evento_selecionado) +
+                                   QStringLiteral(" and ") + QStringLiteral(" codigo = ") + QString::number(codigo) +
+                                   QStringLiteral(" and PAGO = 'F'"));
+            if (!DM->ExecutaSqlCommit(true, false, NomeFormularioFila, 0))
+                return DesfechoDaFalha(*DM);
+            if (DM->SQL.RowsAffected() != 1)
+                foraDaFila << codigo;
+        }
+        return DM->ExecutaSqlCommit(false, true, NomeFormularioFila, 0) ? DesfechoEscrita::Gravado : DesfechoDaFalha(*DM);
+    });
+    if (desfecho == DesfechoEscrita::Conflito)
+        dialogos::MostraMensagem(TDM::kMensagemConflito);
+    if (desfecho != DesfechoEscrita::Gravado)
+        return false;
+    if (!foraDaFila.isEmpty()) {
+        QStringList codigos;
+        for (const int codigo : foraDaFila)
+            codigos << QString::number(codigo);
+        dialogos::MostraMensagem(kForaDaFila + codigos.join(QStringLiteral("\r")));
+    }
+    return true;
+}
+
+DesfechoEscrita TFrmFilaEventos::RemoveSeAindaEspera(int Codigo)
+{
+    // Run again after a conflict: the station that stood in the way has usually just served
+    // or removed the entry, and the next run finds it gone.
+    return RepeteEmConflito(*DM, [&]() {
+        DM->IniciaTransacao(9);
+        // Only a waiting entry: one that went to a court keeps the usage rows that refer to it.
+        DM->SQL.setCommandtext(QStringLiteral("delete from cadastrados  where evento = ") + QString::number(evento_selecionado) +
+                               QStringLiteral(" and ") + QStringLiteral(" codigo = ") + QString::number(Codigo) +
+                               QStringLiteral(" and PAGO = 'F'"));
+        if (!DM->ExecutaSqlCommit(true, false, NomeFormularioFila, 0))
+            return DesfechoDaFalha(*DM);
+        if (DM->SQL.RowsAffected() != 1) {
+            DM->DesfazTransacao();
+            return DesfechoEscrita::Recusado;
+        }
+        return DM->ExecutaSqlCommit(false, true, NomeFormularioFila, 0) ? DesfechoEscrita::Gravado : DesfechoDaFalha(*DM);
+    });
+}
+
+void TFrmFilaEventos::LimpaCartoes(bool recarrega, QWidget *form)
+{
+    // Asked for while the board is being reloaded: the running reload starts over instead.
+    if (carregando_ && form == this) {
+        recargaPendente_ = true;
+        return;
+    }
+    ordem = 0;
+    Linha = 0;
+    coluna = -1;
+    CorEquipe = Cor1;
+    // Cards live in the form's "sb" box; without one, anywhere in the form.
+    auto *area = form == this ? sb : form->findChild<QScrollArea *>(QStringLiteral("sb"));
+    QList<QWidget *> cartoes;
+    const QList<QWidget *> candidatos = area ? area->widget()->findChildren<QWidget *>(Qt::FindDirectChildrenOnly)
+                                             : form->findChildren<QWidget *>();
+    for (QWidget *w : candidatos)
+        if (w->objectName().contains(QLatin1String("painel_familia")))
+            cartoes.prepend(w);
+    // Freed out of sight: a visible box would be asked to repaint for every card. What is
+    // restored is the box's own state: a form not shown yet (the registration dialog when
+    // the board clears it) must not be left with a hidden box.
+    const bool visivel = area && !area->widget()->isHidden();
+    if (area)
+        area->widget()->hide();
+    if (form == this) {
+        // The board's cards are put away, nameless and hidden, for the next load to reuse:
+        // building and freeing hundreds of widgets is most of what a reload would cost.
+        for (QWidget *w : cartoes) {
+            auto *cartao = static_cast<PainelClicavel *>(w);
+            cartao->hide();
+            cartao->setObjectName(QString());
+            cartao->Tag = 0;
+            for (QObject *parte : cartao->children())
+                parte->setObjectName(QString());
+            static_cast<FotoCartao *>(cartao->children().at(0))->DefineFoto(QImage());
+            guardados_.append(cartao);
+        }
+    } else {
+        qDeleteAll(cartoes);
+    }
+    if (area) {
+        area->widget()->resize(CartoesPorLinha * LarguraColuna, 0);
+        area->widget()->setVisible(visivel);
+    }
+    if (recarrega)
+        CarregaFila();
+}
+
+void TFrmFilaEventos::MarcaCartao(QObject *Sender)
+{
+    auto *cartao = findChild<PainelClicavel *>(QStringLiteral("painel_familia_") + Sender->property("Tag").toString());
+    if (!cartao)
+        return;
+    cartao->DefineCor(cartao->Cor() == cores::clYellow ? cores::clBtnFace : cores::clYellow);
+    cartao->repaint();
+}
+
+void TFrmFilaEventos::Button1Click()
+{
+    for (PainelClicavel *cartao : findChildren<PainelClicavel *>())
+        if (cartao->objectName().contains(QLatin1String("painel_familia_")))
+            cartao->DefineCor(cores::clYellow);
+}
+
+void TFrmFilaEventos::Button2Click()
+{
+    for (PainelClicavel *cartao : findChildren<PainelClicavel *>())
+        if (cartao->objectName().contains(QLatin1String("painel_familia_")))
+            cartao->DefineCor(cores::clBtnFace);
+}
+
+void TFrmFilaEventos::RemoveInscricoesSelecionadas()
+{
+    QStringList foraDaFila;
+    bool conflito = false;
+    {
+        // What stood in the way is told once, below.
+        const ConflitosDoChamador doChamador(*DM);
+        QList<PainelClicavel *> cartoes = findChildren<PainelClicavel *>();
+        for (auto it = cartoes.rbegin(); it != cartoes.rend(); ++it) {
+            PainelClicavel *cartao = *it;
+            if (!cartao->objectName().contains(QLatin1String("painel_familia_")) || cartao->Cor() != cores::clYellow)
+                continue;
+            const DesfechoEscrita desfecho = RemoveSeAindaEspera(cartao->Tag);
+            // A failure (the program ending, or the server gone) stops the removals.
+            if (desfecho == DesfechoEscrita::Falha)
+                break;
+            if (desfecho == DesfechoEscrita::Recusado) {
+                // Served or removed at another station: the card goes, its entry stays as it is.
+                const auto *etiqueta = cartao->findChild<QLabel *>(QStringLiteral("etiqueta_") + QString::number(cartao->Tag));
+                foraDaFila << (etiqueta ? etiqueta->text() : QString::number(cartao->Tag));
+            } else if (desfecho != DesfechoEscrita::Gravado) {
+                // Still waiting: the card stays, marked, for the operator to try again.
+                conflito = conflito || desfecho == DesfechoEscrita::Conflito;
+                continue;
+            }
+            delete cartao;
+        }
+    }
+    if (!foraDaFila.isEmpty())
+        dialogos::MostraMensagem(kForaDaFila + foraDaFila.join(QStringLiteral("\r")));
+    if (conflito)
+        dialogos::MostraMensagem(TDM::kMensagemConflito);
+}

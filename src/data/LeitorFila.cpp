@@ -1,0 +1,173 @@
+#include "data/LeitorFila.h"
+
+#include "common/FotoCompacta.h"
+#include "common/JpegCodec.h"
+#include "data/FotoArmazenada.h"
+#include "data/FotosPessoa.h"
+#include "data/HistoricoFila.h"
+#include "data/ReservaConsulta.h"
+#include "data/UDM.h"
+
+#include <QSet>
+
+namespace leitorFila {
+
+namespace {
+// Firebird refuses IN lists of more than 1500 values; a longer queue takes a few statements.
+constexpr int kMaximoPorLista = 1500;
+} // namespace
+
+QString SqlFila(int evento)
+{
+    return QStringLiteral("select Matricula, Nome, Data, Codigo, equipe, categoria  from cadastrados where evento = ") +
+           QString::number(evento) + QStringLiteral(" AND pago = 'F'") + QStringLiteral(" ORDER by sorteio, codigo ");
+}
+
+QString SqlContaQuadras(int evento)
+{
+    return QStringLiteral("select count(*) from SRACOMODACAO a  where a.local = ") + QString::number(evento) +
+           QStringLiteral(" and (a.lotacao is null or a.lotacao > 0) ");
+}
+
+QString SqlQuadras(int evento, const QString &filtro)
+{
+    QString s = QStringLiteral("select * from (  SELECT a.CODIGO, coalesce(a.DESCRICAO, 'Quadra: ' || a.NUMERO) descricao,  "
+                               "(select first 1 modificacao from SRRESERVAS r where r.\"DATA\" = CURRENT_DATE   and "
+                               "r.CODACOMODACAO = a.CODIGO and r.TIPORESERVA = 1) ocupacao  FROM SRACOMODACAO a  where a.local = ") +
+                QString::number(evento) + QStringLiteral(" and (a.lotacao is null or a.lotacao > 0) ") + QStringLiteral(" ) ");
+    if (filtro == QLatin1String("Livres"))
+        s += QStringLiteral(" where ocupacao is null ");
+    else if (filtro == QLatin1String("Ocupados"))
+        s += QStringLiteral(" where ocupacao is not null ");
+    return s + QStringLiteral(" order by ocupacao");
+}
+
+QString SqlMiniaturas(const QList<int> &matriculas)
+{
+    return QStringLiteral("select codigo, coalesce(imagem_mini, imagem)  , iif(imagem_mini is null, tipoimg, tipoimg_mini) "
+                          " from fotos where ") +
+           FiltroFotoMembros(matriculas) + QStringLiteral(" and imagem is not null ");
+}
+
+QList<EntradaDaFila> LeEntradas(TFDQueryLegado &consulta, int evento)
+{
+    consulta.Close();
+    consulta.setCommandtext(SqlFila(evento));
+    consulta.Open();
+    const int cMatricula = consulta.Result().columnIndex(QStringLiteral("Matricula"));
+    const int cNome = consulta.Result().columnIndex(QStringLiteral("Nome"));
+    const int cData = consulta.Result().columnIndex(QStringLiteral("Data"));
+    const int cCodigo = consulta.Result().columnIndex(QStringLiteral("Codigo"));
+    const int cEquipe = consulta.Result().columnIndex(QStringLiteral("equipe"));
+    const int cCategoria = consulta.Result().columnIndex(QStringLiteral("categoria"));
+    QList<EntradaDaFila> entradas;
+    entradas.reserve(consulta.RecordCount());
+    QString equipeAnterior;
+    for (; !consulta.Eof(); consulta.Next()) {
+        EntradaDaFila e;
+        e.matricula = consulta.Fields(cMatricula).AsInteger();
+        e.nome = consulta.Fields(cNome).AsString();
+        e.data = consulta.Fields(cData).AsDate();
+        e.codigo = consulta.Fields(cCodigo).AsInteger();
+        e.equipe = consulta.Fields(cEquipe).AsString();
+        e.categoria = consulta.Fields(cCategoria).AsString();
+        e.iniciaEquipe = e.equipe != equipeAnterior;
+        equipeAnterior = e.equipe;
+        entradas.append(std::move(e));
+    }
+    consulta.Close();
+    return entradas;
+}
+
+void LeQuadras(TDM &dm, TFDQueryLegado &consulta, int evento, FilaDoLocal &fila)
+{
+    consulta.Close();
+    consulta.setCommandtext(SqlContaQuadras(evento));
+    consulta.Open();
+    fila.quantidadeQuadras = consulta.IsEmpty() ? 0 : consulta.Fields(0).AsInteger();
+    consulta.Close();
+    consulta.setCommandtext(SqlQuadras(evento, QString()));
+    consulta.Open();
+    fila.quadras.clear();
+    for (; !consulta.Eof(); consulta.Next()) {
+        SituacaoQuadra q;
+        q.codigo = consulta.Fields(0).AsInteger();
+        q.descricao = consulta.Fields(1).AsString();
+        const TField ocupacao = consulta.Fields(2);
+        q.ocupada = !ocupacao.IsNull();
+        if (q.ocupada)
+            q.ocupacao = ocupacao.AsDateTime();
+        fila.quadras.append(q);
+    }
+    consulta.Close();
+    const QHash<int, JogoEmQuadra> jogos = historicoFila::LeJogosEmQuadra(dm, consulta, evento);
+    for (SituacaoQuadra &q : fila.quadras) {
+        const auto jogo = jogos.constFind(q.codigo);
+        if (!q.ocupada || jogo == jogos.cend())
+            continue;
+        q.categoria = jogo->categoria;
+        q.limiteMinutos = jogo->limiteMinutos;
+        q.nomes = jogo->nomes;
+    }
+}
+
+FilaDoLocal Le(TDM &dm, int evento)
+{
+    FilaDoLocal fila;
+    fila.evento = evento;
+    {
+        ReservaConsulta q(dm.q);
+        fila.entradas = LeEntradas(*q, evento);
+    }
+    ReservaConsulta quni(dm.quni);
+    LeQuadras(dm, *quni, evento, fila);
+    return fila;
+}
+
+bool GuardaComprimida(QSize imagem, qsizetype bytes, QSize tamanho)
+{
+    // Small enough that keeping it costs less than its pixels, and that decoding it when the
+    // card comes into view costs little.
+    constexpr qsizetype kMaximoBytes = 24 * 1024;
+    return imagem.isValid() && bytes <= kMaximoBytes &&
+           qint64(imagem.width()) * imagem.height() <= 4 * qint64(tamanho.width()) * tamanho.height();
+}
+
+QHash<int, MiniaturaCartao> LeMiniaturas(TDM &dm, const QList<int> &matriculas, QSize tamanho)
+{
+    QHash<int, MiniaturaCartao> miniaturas;
+    if (!dm.ExisteIMG || matriculas.isEmpty())
+        return miniaturas;
+    QList<int> distintas;
+    QSet<int> vistas;
+    for (int m : matriculas)
+        if (!vistas.contains(m)) {
+            vistas.insert(m);
+            distintas.append(m);
+        }
+    dm.SQLConnIMG.Open();
+    TFDQueryLegado consulta(&dm.SQLConnIMG.Conexao());
+    for (int inicio = 0; inicio < distintas.size(); inicio += kMaximoPorLista) {
+        consulta.setCommandtext(SqlMiniaturas(distintas.mid(inicio, kMaximoPorLista)));
+        // Each photo is decoded as its row arrives and its bytes let go: the result of a long
+        // queue never sits in memory whole.
+        consulta.Percorre([&](const TFDQueryLegado &linha) {
+            const int codigo = linha.Fields(0).AsInteger();
+            // A member with several stored photos shows one of them, as a single fetch would.
+            if (miniaturas.contains(codigo) || linha.Fields(1).IsNull())
+                return;
+            const QByteArray bytes = BytesJpeg(FotoArmazenada{linha.Fields(1).AsBytes(), linha.Fields(2).AsString().toLower()});
+            if (bytes.isEmpty())
+                return;
+            MiniaturaCartao m;
+            if (GuardaComprimida(jpeg::imageSize(bytes), bytes.size(), tamanho))
+                m.jpeg = bytes;
+            else if ((m.imagem = CompactaFoto(jpeg::decode(bytes, tamanho))).isNull())
+                return;
+            miniaturas.insert(codigo, m);
+        });
+    }
+    return miniaturas;
+}
+
+} // namespace leitorFila

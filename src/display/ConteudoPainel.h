@@ -1,0 +1,51 @@
+#pragma once
+// What the public display shows of a location, as plain values: its name, the waiting queue
+// cut into teams, and the texts of each occupied court's time on court.
+
+#include "data/LeitorFila.h"
+
+#include <QDateTime>
+#include <QList>
+#include <QString>
+
+class TDM;
+
+namespace painelPublico {
+
+// One team of the queue: its entries, in queue order.
+struct EquipeNaFila {
+    QString equipe;
+    QString categoria;
+    QList<EntradaDaFila> membros;
+};
+
+// The queue cut into its teams, in queue order. A team is a run of entries with the same
+// team text (a new one starts where EntradaDaFila::iniciaEquipe says so); the first entry
+// always starts one. Entries without a team text go together, as the court entry sends them.
+QList<EquipeNaFila> EquipesDaFila(const QList<EntradaDaFila> &entradas);
+
+// Minutes as "H:MM".
+QString HorasMinutos(int minutos);
+
+// The time of an occupied court at `agora`: "Jogando H:MM", and "Restam H:MM" or
+// "Excedido H:MM" when the game's kind has a limit (empty otherwise).
+struct TempoNaQuadra {
+    QString jogando;
+    QString restante;
+    bool excedido = false;
+};
+TempoNaQuadra TempoDaQuadra(const SituacaoQuadra &quadra, const QDateTime &agora);
+
+// The location's description (EVENTOS.DESCRICAO) for the code in its one parameter.
+QString SqlDescricaoLocal();
+
+// One reading of the location for the display.
+struct LeituraPainel {
+    QString descricao; // empty when there is no such location
+    FilaDoLocal fila;
+};
+// Reads the location's name, queue and courts on the club database; throws what the reads
+// throw (a lost server among them).
+LeituraPainel Le(TDM &dm, int evento);
+
+} // namespace painelPublico

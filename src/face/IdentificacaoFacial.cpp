@@ -1,0 +1,212 @@
+// The file-based identification of the face link: the engine writes the id of a recognised
+// photo row into the identification file, and its member goes into the selected queue.
+
+#include "face/LinkFacial.h"
+
+#include "common/LiteraisSql.h"
+#include "common/ui/Dialogos.h"
+#include "common/ui/PainelMensagem.h"
+#include "data/ReservaConsulta.h"
+#include "data/UDM.h"
+#include "face/SqlFacial.h"
+#include "board/UFilaEventos.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QLabel>
+#include <QTimer>
+#include <limits>
+#include <stdexcept>
+
+namespace {
+
+const QString kInconsistencia = QStringLiteral("FACIAL COM INCONSISTENCIA NO CADASTRO");
+
+// The fields of a line: "," is the only separator, blanks belong to the fields, and a field
+// enclosed in double quotes may hold commas (a doubled quote inside stands for one).
+QStringList campos(const QString &linha)
+{
+    QStringList lista;
+    if (linha.isEmpty())
+        return lista;
+    QString campo;
+    qsizetype i = 0;
+    while (true) {
+        if (i < linha.size() && linha.at(i) == QLatin1Char('"')) {
+            for (++i; i < linha.size(); ++i) {
+                if (linha.at(i) == QLatin1Char('"')) {
+                    if (i + 1 < linha.size() && linha.at(i + 1) == QLatin1Char('"'))
+                        ++i;
+                    else {
+                        ++i;
+                        break;
+                    }
+                }
+                campo += linha.at(i);
+            }
+        }
+        while (i < linha.size() && linha.at(i) != QLatin1Char(','))
+            campo += linha.at(i++);
+        lista << campo;
+        campo.clear();
+        if (i >= linha.size())
+            break;
+        ++i; // the comma
+    }
+    return lista;
+}
+
+QString primeiraLinha(const QString &caminho)
+{
+    QFile arquivo(caminho);
+    if (!arquivo.open(QIODevice::ReadOnly))
+        throw std::runtime_error(QStringLiteral("Não foi possível ler o arquivo %1: %2").arg(caminho, arquivo.errorString()).toStdString());
+    QByteArray linha = arquivo.readLine();
+    while (linha.endsWith('\n') || linha.endsWith('\r'))
+        linha.chop(1);
+    return QString::fromLatin1(linha);
+}
+
+} // namespace
+
+void LinkFacial::Identifica()
+{
+    // The panel lets the event loop run; with both timers stopped nothing starts another
+    // poll, but a caller outside the timers might.
+    if (identificando_)
+        return;
+    identificando_ = true;
+    quadro_.TimerReconhecimento->stop();
+    quadro_.TimerReconhecimento_arquivo->stop();
+    try {
+        passoIdentificacao();
+    } catch (const std::exception &e) {
+        // A placeholder left by a pass that failed would read as an empty identification.
+        const QFileInfo marcador(quadro_.Arquivo);
+        if (marcador.exists() && marcador.size() == 0)
+            QFile::remove(quadro_.Arquivo);
+        FechaPainelMensagem(&quadro_);
+        reportaErro(e);
+    }
+    identificando_ = false;
+    quadro_.TimerReconhecimento_arquivo->start();
+    quadro_.TimerReconhecimento->start();
+}
+
+void LinkFacial::passoIdentificacao()
+{
+    const QString &Arquivo = quadro_.Arquivo;
+    if (!QFile::exists(Arquivo)) {
+        quadro_.lblBio->clear();
+        quadro_.TimerReconhecimento_arquivo->setInterval(500);
+        return;
+    }
+    MostraPainelMensagem(&quadro_, QStringLiteral("Aguarde, ..............."));
+    const QString trabalho = Arquivo + QStringLiteral("_2");
+    AtualizaPainelMensagem(&quadro_, QStringLiteral("Limpando ambiente (etapa 1) ..."));
+    // Taking the file over: the engine may still hold it for a moment.
+    const bool movido = Tenta([&]() {
+        if (QFileInfo::exists(trabalho) && !QFile::remove(trabalho))
+            return false;
+        return QFile::rename(Arquivo, trabalho);
+    });
+    if (!movido) {
+        // Left where it is for the next poll.
+        FechaPainelMensagem(&quadro_);
+        status(QStringLiteral("Arquivo de identificação facial ocupado; nova tentativa na próxima leitura"));
+        quadro_.TimerReconhecimento_arquivo->setInterval(500);
+        return;
+    }
+    AtualizaPainelMensagem(&quadro_, QStringLiteral("Limpando ambiente (etapa 2) ..."));
+    if (quadro_.evento_selecionado == -1) {
+        dialogos::MostraMensagem(QStringLiteral("Selecione primeiro a fila"));
+        FechaPainelMensagem(&quadro_);
+        return;
+    }
+    // The empty placeholder tells the engine that the board is handling an identification.
+    // One the engine wrote since the move is kept as it is.
+    {
+        QFile marcador(Arquivo);
+        if (marcador.open(QIODevice::WriteOnly | QIODevice::NewOnly))
+            marcador.close();
+    }
+    const QString linha = primeiraLinha(trabalho);
+    QFile::remove(trabalho);
+
+    const QStringList lista = campos(linha);
+    AtualizaPainelMensagem(&quadro_, QStringLiteral("Realizando a consulta ..."));
+    if (!lista.isEmpty() && SoNumeros(lista.first()))
+        identificaFoto(lista.first());
+
+    // Only the placeholder goes: a file that holds an identifier now is the engine's next
+    // identification, read at the next poll.
+    if (QFileInfo(Arquivo).exists() && QFileInfo(Arquivo).size() == 0) {
+        const bool apagado = Tenta([&]() {
+            const QFileInfo agora(Arquivo);
+            // Written meanwhile: it stays, nothing to wait for.
+            return !agora.exists() || agora.size() > 0 || QFile::remove(Arquivo);
+        });
+        if (!apagado)
+            status(QStringLiteral("Arquivo de identificação facial ocupado; nova tentativa na próxima leitura"));
+    }
+    FechaPainelMensagem(&quadro_);
+    quadro_.TimerReconhecimento_arquivo->setInterval(3000);
+}
+
+void LinkFacial::identificaFoto(const QString &campo)
+{
+    bool cabe = false;
+    const qlonglong id = campo.toLongLong(&cabe);
+    // More digits than a row id can have: no such row.
+    if (!cabe || id > std::numeric_limits<int>::max())
+        return;
+    int codigo = 0;
+    QString tipo;
+    int dependente = 0;
+    {
+        DM->SQLConnIMG.Open();
+        ReservaConsulta ibQryIMG(DM->ibQryIMG);
+        ibQryIMG->Close();
+        ibQryIMG->setCommandtext(sqlFacial::PessoaDaFoto());
+        ibQryIMG->Params(0).AsInteger(static_cast<int>(id));
+        ibQryIMG->Open();
+        if (ibQryIMG->IsEmpty()) {
+            ibQryIMG->Close();
+            return;
+        }
+        codigo = ibQryIMG->Fields(1).AsInteger();
+        tipo = ibQryIMG->Fields(2).AsString();
+        dependente = ibQryIMG->Fields(3).IsNull() ? 0 : ibQryIMG->Fields(3).AsInteger();
+        ibQryIMG->Close();
+    }
+    if (tipo == QLatin1String("98")) {
+        dialogos::MostraMensagem(QStringLiteral("Colaborador nao é aceito na FILA"));
+        status(kInconsistencia);
+        return;
+    }
+    if (tipo == QLatin1String("89") && dependente == 0) {
+        status(kInconsistencia);
+        return;
+    }
+    int cota = 0;
+    QString nome;
+    {
+        ReservaConsulta quni(DM->quni);
+        quni->Close();
+        quni->setCommandtext(sqlFacial::Titular(codigo));
+        quni->Open();
+        const bool achou = !quni->IsEmpty();
+        if (achou) {
+            cota = quni->Fields(0).AsInteger();
+            nome = quni->Fields(1).AsString();
+        }
+        quni->Close();
+        // A photo of a member the register does not know would make an entry without a name.
+        if (!achou) {
+            status(kInconsistencia);
+            return;
+        }
+    }
+    // For a dependant's face the member himself (the holder) goes into the queue.
+    quadro_.Inclui_Nome(true, cota, nome, QStringLiteral("acertar facial"), QStringLiteral("acertar facial"), -1, &quadro_);
+}

@@ -1,0 +1,122 @@
+// The board follows the location it shows when another station changes it: entries added or
+// removed, courts entered or released, without a click; it waits while a dialog is open and
+// keeps the operator's marks.
+
+#include "common/ui/Cores.h"
+#include "data/RecargaAoVivo.h"
+#include "support/DatabaseTest.h"
+#include "support/EsperaEventos.h"
+#include "support/QuadroDeTeste.h"
+
+#include <QApplication>
+#include <QDeadlineTimer>
+#include <QDialog>
+#include <QTableWidget>
+#include <QThread>
+#include <gtest/gtest.h>
+
+using testing_support::Backend;
+using testing_support::QuadroDeTeste;
+using testing_support::deixaCorrer;
+using testing_support::esperaAte;
+
+namespace {
+
+class RecargaAoVivoTest : public ::testing::TestWithParam<Backend> {
+protected:
+    void SetUp() override
+    {
+        if (GetParam() == Backend::Server && !testing_support::serverAvailable()) {
+            if (testing_support::serverRequired())
+                FAIL() << "FB_TEST_REQUIRE_SERVER is set but FB_TEST_SERVER_PASSWORD is not";
+            GTEST_SKIP() << "no Firebird server configured";
+        }
+        t = std::make_unique<QuadroDeTeste>(GetParam());
+        primeira = t->entrada(10, 1001, QStringLiteral("1"));
+        segunda = t->entrada(10, 1002, QStringLiteral("1"));
+        t->abre();
+        t->seleciona(10);
+        ASSERT_TRUE(t->cartao(primeira) && t->cartao(segunda));
+        ASSERT_TRUE(esperaAte([&] { return t->quadro->Recarga()->Ouvindo(); }));
+        deixaCorrer(); // the new request's first callback
+    }
+    void TearDown() override { t.reset(); }
+
+    std::unique_ptr<QuadroDeTeste> t;
+    int primeira = 0;
+    int segunda = 0;
+};
+
+TEST_P(RecargaAoVivoTest, ShowsOtherStationsChangesOfItsLocationAndKeepsMarks)
+{
+    t->quadro->MarcaCartao(t->cartao(primeira));
+    PainelClicavel *marcado = t->cartao(primeira);
+    ASSERT_EQ(marcado->Cor(), cores::clYellow);
+
+    const int nova = t->entrada(10, 1003, QStringLiteral("2"));
+    ASSERT_TRUE(esperaAte([&] { return t->cartao(nova) != nullptr; })) << "entry added elsewhere";
+    EXPECT_EQ(t->cartao(primeira), marcado) << "the card stays, not rebuilt";
+    EXPECT_EQ(marcado->Cor(), cores::clYellow) << "the operator's mark stays";
+
+    t->executaClube({QStringLiteral("delete from cadastrados where codigo = %1").arg(segunda).toUtf8().constData()});
+    ASSERT_TRUE(esperaAte([&] { return t->cartao(segunda) == nullptr; })) << "entry removed elsewhere";
+
+    // Another location's change does not rebuild this board's cards.
+    const int outroLocal = t->entrada(20, 1004, QStringLiteral("1"));
+    deixaCorrer();
+    EXPECT_EQ(t->cartao(outroLocal), nullptr);
+
+    // A court entered elsewhere, then released.
+    // The grid lists free courts first: find the court by its name.
+    auto quadraCentral = [&] {
+        QTableWidget *g = t->quadro->sg1;
+        for (int c = 0; c < g->columnCount(); ++c)
+            if (g->item(0, c) && g->item(0, c)->text() == QStringLiteral("Central"))
+                return g->item(1, c) ? g->item(1, c)->text() : QString();
+        return QString();
+    };
+    ASSERT_EQ(quadraCentral(), QStringLiteral("LIVRE"));
+    t->executaClube({"insert into SRRESERVAS (CODACOMODACAO, COTA, TIPOOCUPACAO, \"DATA\", TIPORESERVA) "
+                     "values (101, 1003, 'DUPLA', current_date, 1)"});
+    ASSERT_TRUE(esperaAte([&] { return quadraCentral() != QStringLiteral("LIVRE"); })) << "court entered elsewhere";
+    t->executaClube({"update SRRESERVAS set TIPORESERVA = 9 where CODACOMODACAO = 101"});
+    ASSERT_TRUE(esperaAte([&] { return quadraCentral() == QStringLiteral("LIVRE"); })) << "court released elsewhere";
+}
+
+TEST_P(RecargaAoVivoTest, WaitsWhileADialogIsOpenThenReloadsOnce)
+{
+    QDialog dialogo(t->quadro.get());
+    dialogo.setModal(true);
+    dialogo.show();
+    ASSERT_EQ(QApplication::activeModalWidget(), &dialogo);
+
+    const int nova = t->entrada(10, 1003, QStringLiteral("2"));
+    const int outra = t->entrada(10, 1004, QStringLiteral("3"));
+    deixaCorrer(800);
+    EXPECT_EQ(t->cartao(nova), nullptr) << "no reload under an open dialog";
+    EXPECT_TRUE(t->quadro->Recarga()->Pendente());
+
+    dialogo.hide();
+    ASSERT_TRUE(esperaAte([&] { return t->cartao(nova) && t->cartao(outra); }));
+    EXPECT_FALSE(t->quadro->Recarga()->Pendente());
+}
+
+TEST_P(RecargaAoVivoTest, FollowsTheChosenLocationOnly)
+{
+    t->quadro->Panel2Click(); // closes the queue: nothing followed
+    EXPECT_FALSE(t->quadro->Recarga()->Ouvindo());
+    t->entrada(10, 1003, QStringLiteral("2"));
+    deixaCorrer();
+    EXPECT_TRUE(t->cartoes().isEmpty());
+
+    t->seleciona(20);
+    ASSERT_TRUE(esperaAte([&] { return t->quadro->Recarga()->Ouvindo(); }));
+    deixaCorrer();
+    const int areia = t->entrada(20, 1005, QStringLiteral("1"));
+    ASSERT_TRUE(esperaAte([&] { return t->cartao(areia) != nullptr; }));
+}
+
+INSTANTIATE_TEST_SUITE_P(Backends, RecargaAoVivoTest,
+                         ::testing::Values(Backend::Embedded, Backend::Server), testing_support::backendParamName);
+
+} // namespace
