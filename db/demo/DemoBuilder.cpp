@@ -1,6 +1,8 @@
 #include "db/demo/DemoBuilder.h"
 
 #include "common/JpegCodec.h"
+#include "common/LocaisConfiguracao.h"
+#include "common/Programa.h"
 #include "db/DatabaseSchemas.h"
 #include "db/demo/HistoricoDemo.h"
 #include "db/demo/PortraitPainter.h"
@@ -138,6 +140,18 @@ fb::ConnectionParams paramsFor(const DemoOptions &options, const QString &path)
 }
 
 } // namespace
+
+QString defaultOutputFolder()
+{
+    const QString nome = QStringLiteral("demo");
+    return locaisConfiguracao::portatil() ? nome : QDir(locaisConfiguracao::pastaDadosUsuario()).filePath(nome);
+}
+
+QString defaultSettingsFile()
+{
+    const QString pasta = locaisConfiguracao::portatil() ? programa::pasta() : locaisConfiguracao::pastaUsuario();
+    return QDir(pasta).filePath(QStringLiteral("tembro.ini"));
+}
 
 DemoSummary buildDemo(const DemoOptions &options)
 {
