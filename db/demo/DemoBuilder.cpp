@@ -106,7 +106,7 @@ void prepareFile(const QString &path, bool replace)
     if (!QFileInfo::exists(path))
         return;
     if (!replace)
-        throw fb::Error(QStringLiteral("%1 already exists (use --replace to build it again)").arg(path));
+        throw fb::Error(QStringLiteral("%1 já existe (use --replace para criá-la de novo)").arg(path));
     QFile::remove(path);
 }
 
@@ -115,7 +115,7 @@ void writeSettings(const QString &settingsFile, const QString &clubPath, const Q
     QDir().mkpath(QFileInfo(settingsFile).absolutePath());
     QFile file(settingsFile);
     if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate))
-        throw fb::Error(QStringLiteral("Cannot write %1").arg(settingsFile));
+        throw fb::Error(QStringLiteral("Não foi possível gravar %1").arg(settingsFile));
     const QString text = QStringLiteral(
                              "; Demonstração: %3.\r\n"
                              "[geral]\r\n"
@@ -329,7 +329,7 @@ DemoSummary buildDemo(const DemoOptions &options)
         QImage portrait;
         const int face = i - 1;
         if (face >= 0 && face < options.facePhotos.size() && !portrait.load(options.facePhotos[face]))
-            throw std::runtime_error("cannot read the face photo " + options.facePhotos[face].toStdString());
+            throw std::runtime_error("não foi possível ler a foto de rosto " + options.facePhotos[face].toStdString());
         if (portrait.isNull())
             portrait = paintPortrait(options.seed ^ static_cast<quint32>(code * 2654435761u), initialsOf(name));
         const QByteArray full = jpeg::encode(portrait, 85);
