@@ -1,6 +1,8 @@
 #include "db/demo/DemoBuilder.h"
 
 #include "common/JpegCodec.h"
+#include "common/LocaisConfiguracao.h"
+#include "common/Programa.h"
 #include "db/DatabaseSchemas.h"
 #include "db/demo/HistoricoDemo.h"
 #include "db/demo/PortraitPainter.h"
@@ -104,7 +106,7 @@ void prepareFile(const QString &path, bool replace)
     if (!QFileInfo::exists(path))
         return;
     if (!replace)
-        throw fb::Error(QStringLiteral("%1 already exists (use --replace to build it again)").arg(path));
+        throw fb::Error(QStringLiteral("%1 já existe (use --replace para criá-la de novo)").arg(path));
     QFile::remove(path);
 }
 
@@ -113,7 +115,7 @@ void writeSettings(const QString &settingsFile, const QString &clubPath, const Q
     QDir().mkpath(QFileInfo(settingsFile).absolutePath());
     QFile file(settingsFile);
     if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate))
-        throw fb::Error(QStringLiteral("Cannot write %1").arg(settingsFile));
+        throw fb::Error(QStringLiteral("Não foi possível gravar %1").arg(settingsFile));
     const QString text = QStringLiteral(
                              "; Demonstração: %3.\r\n"
                              "[geral]\r\n"
@@ -138,6 +140,18 @@ fb::ConnectionParams paramsFor(const DemoOptions &options, const QString &path)
 }
 
 } // namespace
+
+QString defaultOutputFolder()
+{
+    const QString nome = QStringLiteral("demo");
+    return locaisConfiguracao::portatil() ? nome : QDir(locaisConfiguracao::pastaDadosUsuario()).filePath(nome);
+}
+
+QString defaultSettingsFile()
+{
+    const QString pasta = locaisConfiguracao::portatil() ? programa::pasta() : locaisConfiguracao::pastaUsuario();
+    return QDir(pasta).filePath(QStringLiteral("tembro.ini"));
+}
 
 DemoSummary buildDemo(const DemoOptions &options)
 {
@@ -315,7 +329,7 @@ DemoSummary buildDemo(const DemoOptions &options)
         QImage portrait;
         const int face = i - 1;
         if (face >= 0 && face < options.facePhotos.size() && !portrait.load(options.facePhotos[face]))
-            throw std::runtime_error("cannot read the face photo " + options.facePhotos[face].toStdString());
+            throw std::runtime_error("não foi possível ler a foto de rosto " + options.facePhotos[face].toStdString());
         if (portrait.isNull())
             portrait = paintPortrait(options.seed ^ static_cast<quint32>(code * 2654435761u), initialsOf(name));
         const QByteArray full = jpeg::encode(portrait, 85);

@@ -27,6 +27,14 @@ struct DemoOptions {
     int historyGames = 0;
 };
 
+// The default folder of the databases: "demo" in the working folder beside a portable program
+// (its folder is writable), else "demo" in the user's data folder ($XDG_DATA_HOME/filaeventos,
+// else ~/.local/share/filaeventos), wherever the builder is started from.
+QString defaultOutputFolder();
+// The default settings file: the "tembro.ini" the board installed beside the builder reads.
+// Neither default creates a folder; the builder makes them when it writes.
+QString defaultSettingsFile();
+
 struct DemoSummary {
     int locations = 0;
     int courts = 0;

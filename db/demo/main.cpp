@@ -1,12 +1,12 @@
 // filaeventos-demo: builds the demo club databases and the settings file that opens them.
 
 #include "db/demo/DemoBuilder.h"
-#include "common/LocaisConfiguracao.h"
 #include "fb/Error.h"
 
 #include <QCommandLineParser>
-#include <QDir>
 #include <QGuiApplication>
+#include <QLibraryInfo>
+#include <QTranslator>
 #include <cstdio>
 
 int main(int argc, char **argv)
@@ -15,20 +15,28 @@ int main(int argc, char **argv)
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QGuiApplication app(argc, argv);
     QGuiApplication::setApplicationVersion(QStringLiteral(FILAEVENTOS_VERSAO));
+    // Qt's own words of the help ("Uso:", "Opções:") in Portuguese, as the board has them.
+    QTranslator traducao;
+    if (traducao.load(QStringLiteral("qtbase_pt_BR"), QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
+        QGuiApplication::installTranslator(&traducao);
     QCommandLineParser parser;
-    parser.setApplicationDescription(QStringLiteral("Builds the demo club databases."));
+    parser.setApplicationDescription(QStringLiteral("Cria as bases de um clube de demonstração e o arquivo de configurações que as abre."));
     parser.addHelpOption();
     parser.addVersionOption();
-    // By default the settings go where the board installed beside this tool reads them.
-    const QString iniPadrao = QDir(locaisConfiguracao::pastaIni()).filePath(QStringLiteral("tembro.ini"));
-    parser.addOption({QStringLiteral("output"), QStringLiteral("Folder of the database files."), QStringLiteral("folder"), QStringLiteral("demo")});
-    parser.addOption({QStringLiteral("ini"), QStringLiteral("Settings file to write."), QStringLiteral("file"), iniPadrao});
-    parser.addOption({QStringLiteral("members"), QStringLiteral("Number of members."), QStringLiteral("count"), QStringLiteral("300")});
-    parser.addOption({QStringLiteral("photos"), QStringLiteral("Members with a photo (default: all)."), QStringLiteral("count"), QStringLiteral("-1")});
-    parser.addOption({QStringLiteral("face-photo"), QStringLiteral("A real face photo for the next member (repeatable)."), QStringLiteral("file")});
-    parser.addOption({QStringLiteral("replace"), QStringLiteral("Replace existing databases.")});
-    parser.addOption({QStringLiteral("historico"), QStringLiteral("Games of queue history to write over the last year."),
-                      QStringLiteral("games"), QStringLiteral("0")});
+    // By default the databases go to the user's data folder and the settings where the board
+    // installed beside this tool reads them; a portable build keeps both beside it.
+    parser.addOption({QStringLiteral("output"), QStringLiteral("Pasta das bases de dados (padrão: %1).").arg(demo::defaultOutputFolder()),
+                      QStringLiteral("pasta"), demo::defaultOutputFolder()});
+    parser.addOption({QStringLiteral("ini"), QStringLiteral("Arquivo de configurações a gravar (padrão: %1).").arg(demo::defaultSettingsFile()),
+                      QStringLiteral("arquivo"), demo::defaultSettingsFile()});
+    parser.addOption({QStringLiteral("members"), QStringLiteral("Número de sócios (padrão: 300)."), QStringLiteral("quantidade"), QStringLiteral("300")});
+    parser.addOption({QStringLiteral("photos"), QStringLiteral("Sócios com foto, os primeiros (padrão: todos)."), QStringLiteral("quantidade"),
+                      QStringLiteral("-1")});
+    parser.addOption({QStringLiteral("face-photo"), QStringLiteral("Foto de um rosto real para o próximo sócio (pode repetir)."),
+                      QStringLiteral("arquivo")});
+    parser.addOption({QStringLiteral("replace"), QStringLiteral("Substitui as bases que já existem.")});
+    parser.addOption({QStringLiteral("historico"), QStringLiteral("Jogos de histórico da fila a gravar no último ano (padrão: 0)."),
+                      QStringLiteral("jogos"), QStringLiteral("0")});
     parser.process(app);
 
     demo::DemoOptions options;
@@ -41,15 +49,15 @@ int main(int argc, char **argv)
     options.historyGames = parser.value(QStringLiteral("historico")).toInt();
     try {
         const demo::DemoSummary s = demo::buildDemo(options);
-        std::printf("Demo built: %d locations, %d courts, %d members (%d students, %d pre-registrations), %d dependants,"
-                    " %d cards, %d photos, %d waiting entries\n",
+        std::printf("Demonstração criada: %d locais, %d quadras, %d sócios (%d alunos, %d pré-cadastros), %d dependentes,"
+                    " %d carteiras, %d fotos, %d inscrições na fila\n",
                     s.locations, s.courts, s.members, s.students, s.preRegistrations, s.dependants, s.cards, s.photos,
                     s.waitingEntries);
         if (s.historyGames > 0)
-            std::printf("History: %d games, %d entries\n", s.historyGames, s.historyEntries);
+            std::printf("Histórico: %d jogos, %d inscrições\n", s.historyGames, s.historyEntries);
         return 0;
     } catch (const std::exception &e) {
-        std::fprintf(stderr, "Demo not built: %s\n", e.what());
+        std::fprintf(stderr, "Demonstração não criada: %s\n", e.what());
         return 1;
     }
 }

@@ -65,14 +65,19 @@ QString pastaIni()
     return pasta;
 }
 
+QString pastaDadosUsuario()
+{
+    QString base = qEnvironmentVariable("XDG_DATA_HOME");
+    if (base.isEmpty() || QDir::isRelativePath(base))
+        base = QDir(QDir::homePath()).filePath(QStringLiteral(".local/share"));
+    return QDir(semBarraFinal(base)).filePath(QStringLiteral("filaeventos"));
+}
+
 QString pastaTrabalho()
 {
     if (portatil())
         return programa::pasta();
-    QString base = qEnvironmentVariable("XDG_DATA_HOME");
-    if (base.isEmpty() || QDir::isRelativePath(base))
-        base = QDir(QDir::homePath()).filePath(QStringLiteral(".local/share"));
-    const QString pasta = QDir(semBarraFinal(base)).filePath(QStringLiteral("filaeventos"));
+    const QString pasta = pastaDadosUsuario();
     QDir().mkpath(pasta);
     return pasta;
 }

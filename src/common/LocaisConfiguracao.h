@@ -21,10 +21,13 @@ QString pastaIni();
 // The user's configuration folder of the program (chosen when the install is not portable).
 QString pastaUsuario();
 
+// The user's data folder of the program ($XDG_DATA_HOME/filaeventos, else
+// ~/.local/share/filaeventos), not created.
+QString pastaDadosUsuario();
+
 // The program's working folder, where it writes its own files (the debug log, the statements
 // log, the face engine's folder "Reconhecimento"): the executable's folder when the install is
-// portable, else the user's data folder ($XDG_DATA_HOME/filaeventos, else
-// ~/.local/share/filaeventos), created when it is the one chosen.
+// portable, else the user's data folder, created when it is the one chosen.
 QString pastaTrabalho();
 
 // The system folder of the deployment settings ("/etc/filaeventos").

@@ -7,6 +7,7 @@
 #include "common/LinhaComando.h"
 #include "common/LocaisConfiguracao.h"
 #include "support/ProgramaSimulado.h"
+#include "support/VariavelAmbiente.h"
 
 #include <QDir>
 #include <QFile>
@@ -16,32 +17,9 @@
 
 using testing_support::ProgramaSimulado;
 using testing_support::ScratchFolder;
+using testing_support::VariavelAmbiente;
 
 namespace {
-
-// Sets (or removes, with nullopt) an environment variable for the life of the object.
-class VariavelAmbiente {
-public:
-    VariavelAmbiente(const char *nome, const std::optional<QString> &valor) : nome_(nome), antes_(qgetenv(nome)), existia_(qEnvironmentVariableIsSet(nome))
-    {
-        if (valor)
-            qputenv(nome, valor->toLocal8Bit());
-        else
-            qunsetenv(nome);
-    }
-    ~VariavelAmbiente()
-    {
-        if (existia_)
-            qputenv(nome_, antes_);
-        else
-            qunsetenv(nome_);
-    }
-
-private:
-    const char *nome_;
-    QByteArray antes_;
-    bool existia_;
-};
 
 // A program folder and a system folder, each possibly holding its own deployment file.
 class LocaisConfiguracaoTest : public ::testing::Test {

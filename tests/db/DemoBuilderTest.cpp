@@ -3,12 +3,17 @@
 #include "fb/Connection.h"
 #include "fb/Error.h"
 #include "fb/Statement.h"
+#include "common/LocaisConfiguracao.h"
+#include "support/ProgramaSimulado.h"
 #include "support/TestDatabases.h"
+#include "support/VariavelAmbiente.h"
 
+#include <QDir>
 #include <QFile>
 #include <QSet>
 
 #include <gtest/gtest.h>
+#include <optional>
 
 using testing_support::embeddedParams;
 
@@ -85,6 +90,45 @@ TEST(DemoBuilder, BuildsAClubWithCourtsMembersPhotosAndQueues)
 
     // A second build does not overwrite the club's data unless asked to.
     EXPECT_THROW(demo::buildDemo(options), fb::Error);
+}
+
+// Where the builder puts the databases and the settings when not told: beside a portable
+// program as before, in the user's folders for an installed one (whatever the working folder),
+// and asking for the defaults (its --help shows them) creates no folder.
+TEST(DemoBuilder, DefaultFoldersFollowTheInstall)
+{
+    using testing_support::ScratchFolder;
+    using testing_support::VariavelAmbiente;
+    testing_support::ProgramaSimulado programa;
+    ScratchFolder casa;
+    ScratchFolder dados;
+    ScratchFolder config;
+    VariavelAmbiente home("HOME", casa.path());
+    VariavelAmbiente xdgConfig("XDG_CONFIG_HOME", config.path());
+    struct Caso {
+        const char *nome;
+        bool instalado;
+        std::optional<QString> xdgDados;
+        QString pasta;
+        QString ini;
+    };
+    const QString iniUsuario = config.file(QStringLiteral("filaeventos/tembro.ini"));
+    const Caso casos[] = {
+        {"portable", false, dados.path(), QStringLiteral("demo"), programa.ini()},
+        {"installed", true, dados.path() + QLatin1Char('/'), dados.file(QStringLiteral("filaeventos/demo")), iniUsuario},
+        {"installed without XDG_DATA_HOME", true, std::nullopt, casa.file(QStringLiteral(".local/share/filaeventos/demo")), iniUsuario},
+        {"installed with a relative XDG_DATA_HOME", true, QStringLiteral("dados"), casa.file(QStringLiteral(".local/share/filaeventos/demo")),
+         iniUsuario},
+    };
+    for (const Caso &c : casos) {
+        VariavelAmbiente xdgDados("XDG_DATA_HOME", c.xdgDados);
+        locaisConfiguracao::simulaSomenteLeitura(c.instalado);
+        EXPECT_EQ(demo::defaultOutputFolder(), c.pasta) << c.nome;
+        EXPECT_EQ(demo::defaultSettingsFile(), c.ini) << c.nome;
+    }
+    locaisConfiguracao::simulaSomenteLeitura(false);
+    for (const ScratchFolder *pasta : {&casa, &dados, &config})
+        EXPECT_TRUE(QDir(pasta->path()).isEmpty()) << pasta->path().toStdString();
 }
 
 } // namespace
