@@ -12,6 +12,7 @@
 #include "support/ModuloDados.h"
 
 #include <QCheckBox>
+#include <QDir>
 #include <QFile>
 #include <QPlainTextEdit>
 #include <QTableWidget>
@@ -19,8 +20,11 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QTableView>
+#include <QTimer>
+#include <functional>
 
 #include <gtest/gtest.h>
+#include <algorithm>
 
 using testing_support::ModuloDados;
 
@@ -505,6 +509,63 @@ TEST_P(PesquisaTest, SelectionPanelCollectsRemovesAndConfirms)
     EXPECT_EQ(ListaSelecionados, QStringLiteral("(100,100)"));
     EXPECT_EQ(f.memo_Selecionados_dep->toPlainText(), QStringLiteral("1\n2"));
     EXPECT_EQ(f.result(), QDialog::Accepted);
+}
+
+TEST_P(PesquisaTest, SelectionModeStaysModalUntilTheSelectionIsConfirmed)
+{
+    QWidget chamador;
+    chamador.setObjectName(QStringLiteral("FrmInscricao"));
+    TFrmPesqAss &f = abre();
+    f.Configura_Somente_pesquisa(&chamador, false, QStringLiteral("1100"));
+    integrada(QStringLiteral("SILVA"), ModoPesquisa::ContemTexto, QStringLiteral("1100"));
+    ASSERT_EQ(nomes(), (QStringList{"JOAO SILVA", "MARIA SILVA", "MARIANA SILVA"}));
+
+    // Each step runs from the form's own modal loop, with the loop turning between them.
+    bool emExecucao = true;
+    QList<bool> abertaNoPasso;
+    auto passo = [&](std::function<void()> acao) {
+        abertaNoPasso << (emExecucao && f.isVisible());
+        acao();
+    };
+    QTimer::singleShot(0, &f, [&] {
+        passo([&] {
+            QKeyEvent f3(QEvent::KeyPress, Qt::Key_F3, Qt::NoModifier);
+            QApplication::sendEvent(f.edtPesquisa_NOVA, &f3);
+        });
+        QTimer::singleShot(0, &f, [&] {
+            passo([&] {
+                f.qPesq.MoveTo(3);
+                f.CriaNovaTarefa->trigger();
+            });
+            QTimer::singleShot(0, &f, [&] { passo([&] { f.btnConfirmaSelecao->click(); }); });
+        });
+    });
+    const int resultado = f.exec();
+    emExecucao = false;
+    QCoreApplication::processEvents(); // any step left behind by a loop that ended early
+    EXPECT_EQ(abertaNoPasso, (QList<bool>{true, true, true}));
+    EXPECT_EQ(resultado, int(QDialog::Accepted));
+    EXPECT_EQ(f.Selecionados, 2);
+    EXPECT_EQ(ListaSelecionados, QStringLiteral("(100,100)"));
+    EXPECT_EQ(f.memo_Selecionados_dep->toPlainText(), QStringLiteral("1\n2"));
+    EXPECT_FALSE(f.isVisible());
+}
+
+TEST_P(PesquisaTest, FreeingAnOpenActiveFormLeavesTheFocusHookSafe)
+{
+    TFrmPesqAss *f = new TFrmPesqAss;
+    f->show();
+    QApplication::setActiveWindow(f);
+    f->edtPesquisa_NOVA->setFocus();
+    QCoreApplication::processEvents();
+    ASSERT_EQ(TFormBase::DonoDoGanchoDeFoco(), f);
+    delete f; // its focused box goes with it while the form still owns the hook
+    EXPECT_EQ(TFormBase::DonoDoGanchoDeFoco(), nullptr);
+    QLineEdit outro;
+    outro.show();
+    QApplication::setActiveWindow(&outro);
+    outro.setFocus();
+    QCoreApplication::processEvents();
 }
 
 TEST_P(PesquisaTest, ListFilesSaveAndLoad)
