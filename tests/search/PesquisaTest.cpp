@@ -327,7 +327,10 @@ TEST_P(PesquisaTest, OperatorTextCannotChangeThePageStep)
     integrada(QStringLiteral("skip 0"), ModoPesquisa::ContemTexto, QStringLiteral("1000"));
     ASSERT_EQ(nomes(), QStringList{"A skip 0 B"});
     f.PaginaClick(true);
-    // The literal is untouched: page 2 of the same search is empty, page 1 stays.
+    // The literal is untouched: page 2 of the same search is empty, and page 1 comes back.
+    EXPECT_TRUE(f.qPesq.commandtext().contains(QStringLiteral("'skip 0'")));
+    EXPECT_TRUE(nomes().isEmpty());
+    f.PaginaClick(false);
     EXPECT_TRUE(f.qPesq.commandtext().contains(QStringLiteral("'skip 0'")));
     EXPECT_EQ(nomes(), QStringList{"A skip 0 B"});
 }
@@ -597,6 +600,8 @@ TEST_P(PesquisaTest, ListFilesSaveAndLoad)
         {"a bare code", "789\r\n", {"789"}, {"789"}, {""}},
         {"quoted code, empty name", "\"0123\";;5\r\n", {"0123"}, {"Dependente"}, {"5"}},
         {"names in the club's code page", QByteArray("10;JOS\xc9 D'\xc1VILA;0\r\n"), {"10"}, {"JOSÉ D'ÁVILA"}, {"0"}},
+        {"a line without a code is overwritten by the next", "1;A;0\r\nTOTAL;2\r\n2;B;0\r\n", {"1", "2"}, {"A", "B"}, {"0", "0"}},
+        {"a last line without a code stays as a row without one", "1;A;0\r\nTOTAL;1\r\n", {"1", ""}, {"A", "1"}, {"0", ""}},
     };
     for (const Caso &c : casos) {
         SCOPED_TRACE(c.nome);
@@ -611,7 +616,9 @@ TEST_P(PesquisaTest, ListFilesSaveAndLoad)
         EXPECT_EQ(cod, c.codigos);
         EXPECT_EQ(nom, c.nomes);
         EXPECT_EQ(dep, c.dependentes);
-        EXPECT_EQ(f.Panel1->text(), QString::number(c.codigos.size()) + QStringLiteral(" Selecionado(s)"));
+        const auto comCodigo = std::count_if(c.codigos.begin(), c.codigos.end(), [](const QString &x) { return !x.isEmpty(); });
+        EXPECT_EQ(f.Selecionados, comCodigo);
+        EXPECT_EQ(f.Panel1->text(), QString::number(comCodigo) + QStringLiteral(" Selecionado(s)"));
     }
     // What is saved loads back the same.
     escreve(arquivo, "123;JOSE;0\r\n456;MARIA;2\r\n");
