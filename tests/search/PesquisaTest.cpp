@@ -280,7 +280,7 @@ TEST_P(PesquisaTest, CardLinksTurnIntoCardSearches)
     EXPECT_EQ(coluna("Codigo"), QStringList{"101"});
 }
 
-TEST_P(PesquisaTest, PagesStepByNineteenAndAStepPastTheEndKeepsThePage)
+TEST_P(PesquisaTest, PagesStepByNineteenAndAStepPastTheEndShowsNoRows)
 {
     TFrmPesqAss &f = abre();
     integrada(QStringLiteral("FULANO"), ModoPesquisa::ContemTexto, QStringLiteral("1000"));
@@ -296,14 +296,23 @@ TEST_P(PesquisaTest, PagesStepByNineteenAndAStepPastTheEndKeepsThePage)
     EXPECT_EQ(OffsetDaPagina(f.qPesq.commandtext()), 38);
     EXPECT_EQ(f.edtPagina->text(), QStringLiteral("3"));
     EXPECT_EQ(nomes().first(), QStringLiteral("FULANO 39"));
-    // Past the end: the message, but page 4 stays on show and "Página anterior" works.
-    f.PaginaClick(true);
-    f.PaginaClick(true);
+    // Past the end: the result closed and the grid hidden under the message, not the rows
+    // of the page before; "Página anterior" leads back to them.
+    f.btnProx->click();
+    f.btnProx->click();
     EXPECT_EQ(f.lblEscondidos->text(), QStringLiteral("Não existem registros nesta busca"));
-    EXPECT_EQ(f.edtPagina->text(), QStringLiteral("4"));
-    EXPECT_EQ(nomes().size(), 3);
+    EXPECT_EQ(f.edtPagina->text(), QStringLiteral("5"));
+    EXPECT_FALSE(f.qPesq.Active());
+    EXPECT_EQ(f.Modelo->rowCount(), 0);
+    EXPECT_TRUE(f.DBGrid1->isHidden());
     EXPECT_FALSE(f.btnProx->isEnabled());
     ASSERT_TRUE(f.btnAnt->isEnabled());
+    f.btnAnt->click();
+    EXPECT_EQ(f.edtPagina->text(), QStringLiteral("4"));
+    EXPECT_EQ(OffsetDaPagina(f.qPesq.commandtext()), 57);
+    EXPECT_EQ(nomes().first(), QStringLiteral("FULANO 58"));
+    EXPECT_FALSE(f.DBGrid1->isHidden());
+    EXPECT_TRUE(f.lblEscondidos->text().isEmpty());
     f.PaginaClick(false);
     EXPECT_EQ(f.edtPagina->text(), QStringLiteral("3"));
     EXPECT_EQ(nomes().first(), QStringLiteral("FULANO 39"));
@@ -627,17 +636,40 @@ TEST_P(PesquisaTest, ListFilesSaveAndLoad)
     ASSERT_TRUE(f.SalvaListaEm(copia));
     EXPECT_EQ(le(copia), QByteArray("123;JOSE;0\r\n456;MARIA;2\r\n"));
 
-    // A malformed line: reported with its number, and the grid keeps what it held.
-    escreve(arquivo, "1;A;0\r\n2;B;0\r\nxx;C;0\r\n");
-    QString erro;
-    EXPECT_FALSE(f.RecuperaListaDe(arquivo, &erro));
-    EXPECT_TRUE(erro.contains(QStringLiteral("linha 3"))) << erro.toStdString();
-    EXPECT_EQ(f.grid->rowCount(), 2);
-    EXPECT_EQ(f.grid->item(0, 0)->text(), QStringLiteral("123"));
-    m->dialogos.responde(dialogos::Botao::Ok, arquivo);
-    f.RecuperaLista();
-    ASSERT_EQ(m->dialogos.pedidos.size(), 2);
-    EXPECT_TRUE(m->dialogos.pedidos[1].texto.contains(QStringLiteral("linha 3")));
+    // A file with nothing to load: a message naming it, and the selection stays as it was.
+    for (const QByteArray &conteudo : {QByteArray("Matricula;Nome;Dependente\r\nTOTAL;0\r\n"), QByteArray()}) {
+        escreve(arquivo, conteudo);
+        m->dialogos.pedidos.clear();
+        m->dialogos.responde(dialogos::Botao::Ok, arquivo);
+        f.RecuperaLista();
+        ASSERT_EQ(m->dialogos.pedidos.size(), 2);
+        EXPECT_EQ(m->dialogos.pedidos[1].texto,
+                  QStringLiteral("A lista \"") + arquivo + QStringLiteral("\" não foi carregada: nenhuma linha traz o código de um associado."));
+        ASSERT_EQ(f.grid->rowCount(), 2);
+        EXPECT_EQ(f.grid->item(0, 0)->text(), QStringLiteral("123"));
+        EXPECT_EQ(f.Selecionados, 2);
+    }
+
+    // "Salva lista" gives a typed name without extension ".lqv", also in a folder whose
+    // name has a dot; a name with its own extension keeps it.
+    const QString pastaComPonto = m->programa.pasta.file(QStringLiteral("joao.silva"));
+    ASSERT_TRUE(QDir().mkpath(pastaComPonto));
+    struct CasoNome {
+        QString digitado, gravado;
+    };
+    const CasoNome nomes[] = {{pastaComPonto + "/lista", pastaComPonto + "/lista.lqv"},
+                              {m->programa.pasta.file("outra"), m->programa.pasta.file("outra.lqv")},
+                              {pastaComPonto + "/lista.txt", pastaComPonto + "/lista.txt"}};
+    for (const CasoNome &c : nomes) {
+        SCOPED_TRACE(c.digitado.toStdString());
+        m->dialogos.pedidos.clear();
+        m->dialogos.responde(dialogos::Botao::Ok, c.digitado);
+        f.SalvaLista();
+        EXPECT_EQ(le(c.gravado), QByteArray("123;JOSE;0\r\n456;MARIA;2\r\n"));
+        ASSERT_EQ(m->dialogos.pedidos.size(), 1);
+        EXPECT_EQ(m->dialogos.pedidos[0].tipo, dialogos::Tipo::SalvarArquivo);
+    }
+    EXPECT_FALSE(QFile::exists(pastaComPonto + "/lista"));
 
     // Nothing selected at confirmation.
     f.mnuRemoveTodosClick();
