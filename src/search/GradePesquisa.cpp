@@ -241,35 +241,28 @@ void TFrmPesqAss::PaginaClick(bool proxima)
     lblEscondidos->setText(QStringLiteral("Aguarde, efetuando a busca ..."));
     limpaMiniatura();
     DBGrid1->hide();
-    const QString anterior = qPesq.commandtext();
     const bool integrada = PaginaIntegradaAtiva();
+    const QString comando = MudaPagina(qPesq.commandtext(), proxima);
     qPesq.Close();
-    qPesq.setCommandtext(MudaPagina(anterior, proxima));
+    qPesq.setCommandtext(comando);
     abreEAjusta(integrada);
+    const int nova = proxima ? pagina + 1 : pagina - 1;
+    edtPagina->setText(QString::number(nova));
     QApplication::restoreOverrideCursor();
     if (!qPesq.IsEmpty()) {
-        const int nova = proxima ? pagina + 1 : pagina - 1;
-        edtPagina->setText(QString::number(nova));
         lblEscondidos->clear();
         DBGrid1->show();
         btnProx->setEnabled(nova > 0);
         btnAnt->setEnabled(nova > 1);
         return;
     }
-    // Past the end: the page the operator was on stays on show (statement, rows and page
-    // number), so "Página anterior" still leads back from it.
+    // Past the end: nothing on show under the message. The statement keeps its new offset,
+    // so "Página anterior" steps back to the last page that had rows.
     qPesq.Close();
-    qPesq.setCommandtext(anterior);
-    abreEAjusta(integrada);
-    const bool temLinhas = !qPesq.IsEmpty();
-    if (!temLinhas) {
-        qPesq.Close();
-        Modelo->Recarrega();
-    }
-    DBGrid1->setVisible(temLinhas);
+    Modelo->Recarrega();
     lblEscondidos->setText(QStringLiteral("Não existem registros nesta busca"));
     btnProx->setEnabled(false);
-    btnAnt->setEnabled(pagina > 1);
+    btnAnt->setEnabled(nova > 1);
 }
 
 void TFrmPesqAss::TituloClick(int coluna)

@@ -40,23 +40,20 @@ void defineCelula(QTableWidget *g, int linha, int coluna, const QString &texto)
 }
 
 // One line of a list file as the grid's first three columns.
+// A first field that is not a number (a heading, a total) gives an empty code.
 struct LinhaLista {
     QString codigo, nome, dependente;
-    bool codigoNumerico = false;
-    int campos = 0;
 };
 
 LinhaLista interpreta(QString L)
 {
     LinhaLista r;
     L.replace(QLatin1Char(','), QLatin1Char(';'));
-    r.campos = static_cast<int>(L.count(QLatin1Char(';'))) + 1;
     const int p = L.indexOf(QLatin1Char(';'));
     QString codigo = p < 0 ? L : L.left(p);
     codigo.remove(QLatin1Char('"'));
     codigo.remove(QLatin1Char('\''));
-    r.codigoNumerico = SoNumeros(codigo);
-    r.codigo = r.codigoNumerico ? codigo : QString();
+    r.codigo = SoNumeros(codigo) ? codigo : QString();
     const QString resto = p < 0 ? L : L.mid(p + 1);
     const int q = resto.indexOf(QLatin1Char(';'));
     if (q < 0) {
@@ -276,32 +273,24 @@ bool TFrmPesqAss::RecuperaListaDe(const QString &arquivo, QString *erro)
             *erro = f.errorString();
         return false;
     }
-    // The whole file is checked before the grid changes: a malformed line loads nothing.
+    // Every line loads; a line without a code leaves a row that the next line takes over.
+    QList<QByteArray> brutas = bytes.split('\n');
+    if (!brutas.isEmpty() && brutas.last().isEmpty())
+        brutas.removeLast(); // the break that ends the last line opens none
     QList<LinhaLista> linhas;
-    const QList<QByteArray> brutas = bytes.split('\n');
-    for (int i = 0; i < brutas.size(); ++i) {
-        QByteArray b = brutas[i];
+    bool algumCodigo = false;
+    for (QByteArray b : brutas) {
         if (b.endsWith('\r'))
             b.chop(1);
-        if (b.trimmed().isEmpty())
-            continue;
-        const LinhaLista l = interpreta(cp1252::decodifica(b));
-        const bool titulo = linhas.isEmpty() && i == 0;
-        const QString primeiro = cp1252::decodifica(b).replace(QLatin1Char(','), QLatin1Char(';')).section(QLatin1Char(';'), 0, 0);
-        QString semAspas = primeiro;
-        semAspas.remove(QLatin1Char('"'));
-        semAspas.remove(QLatin1Char('\''));
-        QString motivo;
-        if (l.campos > 3)
-            motivo = QStringLiteral("tem mais de três campos");
-        else if (!titulo && !semAspas.trimmed().isEmpty() && !l.codigoNumerico)
-            motivo = QStringLiteral("não começa por um código numérico");
-        if (!motivo.isEmpty()) {
-            if (erro)
-                *erro = QStringLiteral("a linha %1 %2").arg(i + 1).arg(motivo);
-            return false;
-        }
-        linhas << l;
+        linhas << interpreta(cp1252::decodifica(b));
+        algumCodigo = algumCodigo || !linhas.last().codigo.trimmed().isEmpty();
+    }
+    // A file without a single code is no list (a wrong file chosen): the selection the
+    // operator collected stays.
+    if (!algumCodigo) {
+        if (erro)
+            *erro = QStringLiteral("nenhuma linha traz o código de um associado");
+        return false;
     }
     // Remove Todos, then each line into a row.
     grid->setRowCount(1);
@@ -326,13 +315,13 @@ bool TFrmPesqAss::RecuperaListaDe(const QString &arquivo, QString *erro)
 
 void TFrmPesqAss::SalvaLista()
 {
+    // The dialogs module gives a name typed without extension the filter's ".lqv".
     const QString arquivo = dialogos::EscolheArquivoParaSalvar(QStringLiteral("Salva lista"), kFiltroLista);
     if (arquivo.isEmpty())
         return;
-    const QString nome = arquivo.contains(QLatin1Char('.')) ? arquivo : arquivo + QStringLiteral(".lqv");
     QString erro;
-    if (!SalvaListaEm(nome, &erro))
-        dialogos::MostraMensagem(QStringLiteral("Não foi possível gravar a lista \"") + nome + QStringLiteral("\": ") + erro);
+    if (!SalvaListaEm(arquivo, &erro))
+        dialogos::MostraMensagem(QStringLiteral("Não foi possível gravar a lista \"") + arquivo + QStringLiteral("\": ") + erro);
 }
 
 void TFrmPesqAss::RecuperaLista()

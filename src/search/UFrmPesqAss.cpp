@@ -572,7 +572,11 @@ void TFrmPesqAss::EscolheCadastro(bool novo)
     if (escolhendo_)
         return;
     escolhendo_ = true;
-    hide();
+    // Collecting several records, the form stays open for the next choice: it keeps on
+    // screen under the message panel, since hiding a dialog ends its modal run.
+    const bool continuaAberta = SelecionaAssociados && !SelecaoUnica && !novo;
+    if (!continuaAberta)
+        hide();
     MostraPainelMensagem(this, QStringLiteral("Aguarde, ..............."));
     DM->HoraInicio_carregamento = QDateTime::currentDateTime();
     if (novo) {
@@ -600,13 +604,12 @@ void TFrmPesqAss::EscolheCadastro(bool novo)
     FechaPainelMensagem(this);
     escolhendo_ = false;
     if (SelecionaAssociados) {
-        show();
-        if (SelecaoUnica)
-            done(QDialog::Rejected);
-        else if (!novo)
+        if (continuaAberta) {
             mnuSelecionaItemClick();
-        else
-            done(QDialog::Rejected);
+            return;
+        }
+        show();
+        done(QDialog::Rejected);
         return;
     }
     // Browse mode: the caller acts on the choice at once, so the form closes with it.

@@ -120,8 +120,9 @@ public:
     void SalvaLista();
     void RecuperaLista();
     // Writes / reads a list file (the dialogs' parts of Salva lista and Recupera lista).
-    // RecuperaListaDe returns false (and loads nothing) when the file is unreadable or
-    // malformed; `erro` then says why, with the line number.
+    // RecuperaListaDe loads every line (one without a numeric code leaves a row the next line
+    // takes over); it returns false, and the grid keeps what it held, when the file is
+    // unreadable or no line of it holds a code; `erro` then says why.
     bool SalvaListaEm(const QString &arquivo, QString *erro = nullptr);
     bool RecuperaListaDe(const QString &arquivo, QString *erro = nullptr);
     void btnConfirmaSelecaoClick();

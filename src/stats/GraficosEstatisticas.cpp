@@ -154,6 +154,10 @@ QChart *DistribuicaoEspera(const Estatisticas &e)
     serie->append(conjunto);
     QChart *c = barras(QStringLiteral("Distribuição da espera (minutos)"), serie, faixas, maximo, QStringLiteral("Entradas"));
     c->legend()->hide();
+    // Thirteen bands side by side leave each label less width than "100–109" needs: slanted,
+    // they read whole instead of cut short.
+    for (QAbstractAxis *eixo : c->axes(Qt::Horizontal))
+        eixo->setLabelsAngle(-45);
     return c;
 }
 

@@ -15,6 +15,7 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QSplitter>
+#include <QStandardPaths>
 #include <QTabWidget>
 #include <QTableWidget>
 #include <QTimer>
@@ -151,9 +152,21 @@ void TFrmEstatisticas::trocaGrafico(Aba aba, QChart *grafico)
     delete antigo;
 }
 
+namespace {
+
+// The save dialogs open in the operator's documents (Qt's dialog goes up to the home folder
+// when that is missing), not in the program's working folder. A name typed without
+// extension gets the filter's.
+QString escolheArquivo(const QString &titulo, const QString &filtro)
+{
+    return dialogos::EscolheArquivoParaSalvar(titulo, filtro, QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation));
+}
+
+} // namespace
+
 void TFrmEstatisticas::SalvaImagem(Aba aba)
 {
-    const QString caminho = dialogos::EscolheArquivoParaSalvar(QStringLiteral("Salvar imagem"), QStringLiteral("PNG (*.png)"));
+    const QString caminho = escolheArquivo(QStringLiteral("Salvar imagem"), QStringLiteral("PNG (*.png)"));
     if (caminho.isEmpty())
         return;
     if (!paginas_[aba].grafico->grab().save(caminho, "PNG"))
@@ -162,7 +175,7 @@ void TFrmEstatisticas::SalvaImagem(Aba aba)
 
 void TFrmEstatisticas::SalvaCsv(Aba aba)
 {
-    const QString caminho = dialogos::EscolheArquivoParaSalvar(QStringLiteral("Salvar CSV"), QStringLiteral("CSV (*.csv)"));
+    const QString caminho = escolheArquivo(QStringLiteral("Salvar CSV"), QStringLiteral("CSV (*.csv)"));
     if (caminho.isEmpty())
         return;
     QString erro;

@@ -12,6 +12,7 @@
 #include "support/ModuloDados.h"
 
 #include <QCheckBox>
+#include <QDir>
 #include <QFile>
 #include <QPlainTextEdit>
 #include <QTableWidget>
@@ -19,8 +20,11 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QTableView>
+#include <QTimer>
+#include <functional>
 
 #include <gtest/gtest.h>
+#include <algorithm>
 
 using testing_support::ModuloDados;
 
@@ -276,7 +280,7 @@ TEST_P(PesquisaTest, CardLinksTurnIntoCardSearches)
     EXPECT_EQ(coluna("Codigo"), QStringList{"101"});
 }
 
-TEST_P(PesquisaTest, PagesStepByNineteenAndAStepPastTheEndKeepsThePage)
+TEST_P(PesquisaTest, PagesStepByNineteenAndAStepPastTheEndShowsNoRows)
 {
     TFrmPesqAss &f = abre();
     integrada(QStringLiteral("FULANO"), ModoPesquisa::ContemTexto, QStringLiteral("1000"));
@@ -292,14 +296,23 @@ TEST_P(PesquisaTest, PagesStepByNineteenAndAStepPastTheEndKeepsThePage)
     EXPECT_EQ(OffsetDaPagina(f.qPesq.commandtext()), 38);
     EXPECT_EQ(f.edtPagina->text(), QStringLiteral("3"));
     EXPECT_EQ(nomes().first(), QStringLiteral("FULANO 39"));
-    // Past the end: the message, but page 4 stays on show and "Página anterior" works.
-    f.PaginaClick(true);
-    f.PaginaClick(true);
+    // Past the end: the result closed and the grid hidden under the message, not the rows
+    // of the page before; "Página anterior" leads back to them.
+    f.btnProx->click();
+    f.btnProx->click();
     EXPECT_EQ(f.lblEscondidos->text(), QStringLiteral("Não existem registros nesta busca"));
-    EXPECT_EQ(f.edtPagina->text(), QStringLiteral("4"));
-    EXPECT_EQ(nomes().size(), 3);
+    EXPECT_EQ(f.edtPagina->text(), QStringLiteral("5"));
+    EXPECT_FALSE(f.qPesq.Active());
+    EXPECT_EQ(f.Modelo->rowCount(), 0);
+    EXPECT_TRUE(f.DBGrid1->isHidden());
     EXPECT_FALSE(f.btnProx->isEnabled());
     ASSERT_TRUE(f.btnAnt->isEnabled());
+    f.btnAnt->click();
+    EXPECT_EQ(f.edtPagina->text(), QStringLiteral("4"));
+    EXPECT_EQ(OffsetDaPagina(f.qPesq.commandtext()), 57);
+    EXPECT_EQ(nomes().first(), QStringLiteral("FULANO 58"));
+    EXPECT_FALSE(f.DBGrid1->isHidden());
+    EXPECT_TRUE(f.lblEscondidos->text().isEmpty());
     f.PaginaClick(false);
     EXPECT_EQ(f.edtPagina->text(), QStringLiteral("3"));
     EXPECT_EQ(nomes().first(), QStringLiteral("FULANO 39"));
@@ -323,7 +336,10 @@ TEST_P(PesquisaTest, OperatorTextCannotChangeThePageStep)
     integrada(QStringLiteral("skip 0"), ModoPesquisa::ContemTexto, QStringLiteral("1000"));
     ASSERT_EQ(nomes(), QStringList{"A skip 0 B"});
     f.PaginaClick(true);
-    // The literal is untouched: page 2 of the same search is empty, page 1 stays.
+    // The literal is untouched: page 2 of the same search is empty, and page 1 comes back.
+    EXPECT_TRUE(f.qPesq.commandtext().contains(QStringLiteral("'skip 0'")));
+    EXPECT_TRUE(nomes().isEmpty());
+    f.PaginaClick(false);
     EXPECT_TRUE(f.qPesq.commandtext().contains(QStringLiteral("'skip 0'")));
     EXPECT_EQ(nomes(), QStringList{"A skip 0 B"});
 }
@@ -507,6 +523,63 @@ TEST_P(PesquisaTest, SelectionPanelCollectsRemovesAndConfirms)
     EXPECT_EQ(f.result(), QDialog::Accepted);
 }
 
+TEST_P(PesquisaTest, SelectionModeStaysModalUntilTheSelectionIsConfirmed)
+{
+    QWidget chamador;
+    chamador.setObjectName(QStringLiteral("FrmInscricao"));
+    TFrmPesqAss &f = abre();
+    f.Configura_Somente_pesquisa(&chamador, false, QStringLiteral("1100"));
+    integrada(QStringLiteral("SILVA"), ModoPesquisa::ContemTexto, QStringLiteral("1100"));
+    ASSERT_EQ(nomes(), (QStringList{"JOAO SILVA", "MARIA SILVA", "MARIANA SILVA"}));
+
+    // Each step runs from the form's own modal loop, with the loop turning between them.
+    bool emExecucao = true;
+    QList<bool> abertaNoPasso;
+    auto passo = [&](std::function<void()> acao) {
+        abertaNoPasso << (emExecucao && f.isVisible());
+        acao();
+    };
+    QTimer::singleShot(0, &f, [&] {
+        passo([&] {
+            QKeyEvent f3(QEvent::KeyPress, Qt::Key_F3, Qt::NoModifier);
+            QApplication::sendEvent(f.edtPesquisa_NOVA, &f3);
+        });
+        QTimer::singleShot(0, &f, [&] {
+            passo([&] {
+                f.qPesq.MoveTo(3);
+                f.CriaNovaTarefa->trigger();
+            });
+            QTimer::singleShot(0, &f, [&] { passo([&] { f.btnConfirmaSelecao->click(); }); });
+        });
+    });
+    const int resultado = f.exec();
+    emExecucao = false;
+    QCoreApplication::processEvents(); // any step left behind by a loop that ended early
+    EXPECT_EQ(abertaNoPasso, (QList<bool>{true, true, true}));
+    EXPECT_EQ(resultado, int(QDialog::Accepted));
+    EXPECT_EQ(f.Selecionados, 2);
+    EXPECT_EQ(ListaSelecionados, QStringLiteral("(100,100)"));
+    EXPECT_EQ(f.memo_Selecionados_dep->toPlainText(), QStringLiteral("1\n2"));
+    EXPECT_FALSE(f.isVisible());
+}
+
+TEST_P(PesquisaTest, FreeingAnOpenActiveFormLeavesTheFocusHookSafe)
+{
+    TFrmPesqAss *f = new TFrmPesqAss;
+    f->show();
+    QApplication::setActiveWindow(f);
+    f->edtPesquisa_NOVA->setFocus();
+    QCoreApplication::processEvents();
+    ASSERT_EQ(TFormBase::DonoDoGanchoDeFoco(), f);
+    delete f; // its focused box goes with it while the form still owns the hook
+    EXPECT_EQ(TFormBase::DonoDoGanchoDeFoco(), nullptr);
+    QLineEdit outro;
+    outro.show();
+    QApplication::setActiveWindow(&outro);
+    outro.setFocus();
+    QCoreApplication::processEvents();
+}
+
 TEST_P(PesquisaTest, ListFilesSaveAndLoad)
 {
     TFrmPesqAss &f = abre();
@@ -536,6 +609,8 @@ TEST_P(PesquisaTest, ListFilesSaveAndLoad)
         {"a bare code", "789\r\n", {"789"}, {"789"}, {""}},
         {"quoted code, empty name", "\"0123\";;5\r\n", {"0123"}, {"Dependente"}, {"5"}},
         {"names in the club's code page", QByteArray("10;JOS\xc9 D'\xc1VILA;0\r\n"), {"10"}, {"JOSÉ D'ÁVILA"}, {"0"}},
+        {"a line without a code is overwritten by the next", "1;A;0\r\nTOTAL;2\r\n2;B;0\r\n", {"1", "2"}, {"A", "B"}, {"0", "0"}},
+        {"a last line without a code stays as a row without one", "1;A;0\r\nTOTAL;1\r\n", {"1", ""}, {"A", "1"}, {"0", ""}},
     };
     for (const Caso &c : casos) {
         SCOPED_TRACE(c.nome);
@@ -550,7 +625,9 @@ TEST_P(PesquisaTest, ListFilesSaveAndLoad)
         EXPECT_EQ(cod, c.codigos);
         EXPECT_EQ(nom, c.nomes);
         EXPECT_EQ(dep, c.dependentes);
-        EXPECT_EQ(f.Panel1->text(), QString::number(c.codigos.size()) + QStringLiteral(" Selecionado(s)"));
+        const auto comCodigo = std::count_if(c.codigos.begin(), c.codigos.end(), [](const QString &x) { return !x.isEmpty(); });
+        EXPECT_EQ(f.Selecionados, comCodigo);
+        EXPECT_EQ(f.Panel1->text(), QString::number(comCodigo) + QStringLiteral(" Selecionado(s)"));
     }
     // What is saved loads back the same.
     escreve(arquivo, "123;JOSE;0\r\n456;MARIA;2\r\n");
@@ -559,17 +636,40 @@ TEST_P(PesquisaTest, ListFilesSaveAndLoad)
     ASSERT_TRUE(f.SalvaListaEm(copia));
     EXPECT_EQ(le(copia), QByteArray("123;JOSE;0\r\n456;MARIA;2\r\n"));
 
-    // A malformed line: reported with its number, and the grid keeps what it held.
-    escreve(arquivo, "1;A;0\r\n2;B;0\r\nxx;C;0\r\n");
-    QString erro;
-    EXPECT_FALSE(f.RecuperaListaDe(arquivo, &erro));
-    EXPECT_TRUE(erro.contains(QStringLiteral("linha 3"))) << erro.toStdString();
-    EXPECT_EQ(f.grid->rowCount(), 2);
-    EXPECT_EQ(f.grid->item(0, 0)->text(), QStringLiteral("123"));
-    m->dialogos.responde(dialogos::Botao::Ok, arquivo);
-    f.RecuperaLista();
-    ASSERT_EQ(m->dialogos.pedidos.size(), 2);
-    EXPECT_TRUE(m->dialogos.pedidos[1].texto.contains(QStringLiteral("linha 3")));
+    // A file with nothing to load: a message naming it, and the selection stays as it was.
+    for (const QByteArray &conteudo : {QByteArray("Matricula;Nome;Dependente\r\nTOTAL;0\r\n"), QByteArray()}) {
+        escreve(arquivo, conteudo);
+        m->dialogos.pedidos.clear();
+        m->dialogos.responde(dialogos::Botao::Ok, arquivo);
+        f.RecuperaLista();
+        ASSERT_EQ(m->dialogos.pedidos.size(), 2);
+        EXPECT_EQ(m->dialogos.pedidos[1].texto,
+                  QStringLiteral("A lista \"") + arquivo + QStringLiteral("\" não foi carregada: nenhuma linha traz o código de um associado."));
+        ASSERT_EQ(f.grid->rowCount(), 2);
+        EXPECT_EQ(f.grid->item(0, 0)->text(), QStringLiteral("123"));
+        EXPECT_EQ(f.Selecionados, 2);
+    }
+
+    // "Salva lista" gives a typed name without extension ".lqv", also in a folder whose
+    // name has a dot; a name with its own extension keeps it.
+    const QString pastaComPonto = m->programa.pasta.file(QStringLiteral("joao.silva"));
+    ASSERT_TRUE(QDir().mkpath(pastaComPonto));
+    struct CasoNome {
+        QString digitado, gravado;
+    };
+    const CasoNome nomes[] = {{pastaComPonto + "/lista", pastaComPonto + "/lista.lqv"},
+                              {m->programa.pasta.file("outra"), m->programa.pasta.file("outra.lqv")},
+                              {pastaComPonto + "/lista.txt", pastaComPonto + "/lista.txt"}};
+    for (const CasoNome &c : nomes) {
+        SCOPED_TRACE(c.digitado.toStdString());
+        m->dialogos.pedidos.clear();
+        m->dialogos.responde(dialogos::Botao::Ok, c.digitado);
+        f.SalvaLista();
+        EXPECT_EQ(le(c.gravado), QByteArray("123;JOSE;0\r\n456;MARIA;2\r\n"));
+        ASSERT_EQ(m->dialogos.pedidos.size(), 1);
+        EXPECT_EQ(m->dialogos.pedidos[0].tipo, dialogos::Tipo::SalvarArquivo);
+    }
+    EXPECT_FALSE(QFile::exists(pastaComPonto + "/lista"));
 
     // Nothing selected at confirmation.
     f.mnuRemoveTodosClick();

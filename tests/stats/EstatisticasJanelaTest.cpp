@@ -4,12 +4,17 @@
 #include "common/Csv.h"
 #include "common/ui/Dialogos.h"
 #include "stats/UEstatisticas.h"
+#include "support/EsperaEventos.h"
 #include "support/QuadroDeTeste.h"
+#include "data/TabelasEstatisticas.h"
 
 #include <QChart>
 #include <QChartView>
 #include <QDateEdit>
 #include <QFile>
+#include <QGraphicsScene>
+#include <QGraphicsTextItem>
+#include <QStandardPaths>
 #include <QImage>
 #include <QTabWidget>
 #include <QTableWidget>
@@ -77,6 +82,21 @@ void examina(TFrmEstatisticas *w)
     for (int aba = 0; aba < TFrmEstatisticas::NumeroDeAbas; ++aba)
         EXPECT_FALSE(w->Grafico(TFrmEstatisticas::Aba(aba))->chart()->series().isEmpty()) << aba;
 
+    // Every band of the wait's distribution reads whole under its bar, at the window's size.
+    w->abas->setCurrentIndex(TFrmEstatisticas::DistribuicaoEspera);
+    QChartView *distribuicao = w->Grafico(TFrmEstatisticas::DistribuicaoEspera);
+    QStringList rotulos;
+    testing_support::esperaAte([&] {
+        rotulos.clear();
+        for (QGraphicsItem *item : distribuicao->scene()->items())
+            if (auto *texto = dynamic_cast<QGraphicsTextItem *>(item))
+                rotulos << texto->toPlainText();
+        return rotulos.contains(QStringLiteral("120 ou mais"));
+    }, 3000);
+    for (const estatisticas::FaixaDeEspera &faixa : estatisticas::FaixasDeEspera())
+        EXPECT_TRUE(rotulos.contains(estatisticas::NomeDaFaixa(faixa))) << estatisticas::NomeDaFaixa(faixa).toStdString()
+                                                                       << " in " << rotulos.join('|').toStdString();
+
     w->SalvaImagem(TFrmEstatisticas::Ocupacao);
     w->SalvaCsv(TFrmEstatisticas::JogosPorDia);
 
@@ -101,10 +121,11 @@ TEST(EstatisticasJanela, OpensOnTheSelectedLocationWithEveryTabFilledAndSavesPic
     t.seleciona(10);
 
     QTemporaryDir pasta;
+    // Names typed without extension get the file's own one.
     const QString png = pasta.filePath(QStringLiteral("ocupacao.png"));
     const QString arquivoCsv = pasta.filePath(QStringLiteral("jogos.csv"));
-    t.m.dialogos.responde(dialogos::Botao::Ok, png);
-    t.m.dialogos.responde(dialogos::Botao::Ok, arquivoCsv);
+    t.m.dialogos.responde(dialogos::Botao::Ok, pasta.filePath(QStringLiteral("ocupacao")));
+    t.m.dialogos.responde(dialogos::Botao::Ok, pasta.filePath(QStringLiteral("jogos")));
 
     bool aberta = false;
     dialogos::instalaExecutorModal([&](QDialog *d) {
@@ -131,4 +152,7 @@ TEST(EstatisticasJanela, OpensOnTheSelectedLocationWithEveryTabFilledAndSavesPic
     ASSERT_EQ(pedidos.size(), 2);
     EXPECT_EQ(pedidos[0].titulo, QStringLiteral("Salvar imagem"));
     EXPECT_EQ(pedidos[1].titulo, QStringLiteral("Salvar CSV"));
+    // Both dialogs open in the operator's documents, not in the program's working folder.
+    for (const dialogos::Pedido &p : pedidos)
+        EXPECT_EQ(p.valorInicial, QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation));
 }

@@ -4,6 +4,9 @@
 
 #include <QApplication>
 #include <QFileDialog>
+#include <QFileIconProvider>
+#include <QFileInfo>
+#include <QRegularExpression>
 #include <QInputDialog>
 #include <QMessageBox>
 #include <QPushButton>
@@ -83,13 +86,45 @@ Resposta caixaDeEntrada(const Pedido &p, QWidget *pai)
     return Resposta{Botao::Cancelar, QString()};
 }
 
+// The extension of the filter's first pattern ("Arquivos lista (*.lqv);;Todos (*.*)": "lqv");
+// empty when that pattern is no plain "*.ext".
+QString sufixoDoFiltro(const QString &filtro)
+{
+    static const QRegularExpression primeiro(QStringLiteral("^[^(;]*\\(\\s*\\*\\.([A-Za-z0-9]+)[\\s)]"));
+    const QRegularExpressionMatch m = primeiro.match(filtro);
+    return m.hasMatch() ? m.captured(1) : QString();
+}
+
+// The kind column of the file dialog: Qt's Portuguese translation lacks these texts and
+// would show "Folder" and "File" among Portuguese labels.
+class TiposEmPortugues : public QFileIconProvider {
+public:
+    QString type(const QFileInfo &info) const override
+    {
+        if (info.isRoot())
+            return QStringLiteral("Unidade");
+        if (info.isDir())
+            return QStringLiteral("Pasta");
+        const QString extensao = info.suffix();
+        return extensao.isEmpty() ? QStringLiteral("Arquivo") : QStringLiteral("Arquivo ") + extensao.toUpper();
+    }
+};
+
 Resposta dialogoDeArquivo(const Pedido &p, QWidget *pai)
 {
+    TiposEmPortugues tipos; // outlives the dialog, which does not take it over
     QFileDialog dialog(pai ? pai : QApplication::activeWindow(), p.titulo, p.valorInicial, p.filtro);
     dialog.setOption(QFileDialog::DontUseNativeDialog);
+    dialog.setIconProvider(&tipos);
     const bool salvar = p.tipo == Tipo::SalvarArquivo;
     dialog.setAcceptMode(salvar ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
     dialog.setFileMode(salvar ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
+    if (salvar)
+        dialog.setDefaultSuffix(sufixoDoFiltro(p.filtro));
+    // Our own words, whether or not Qt's translation is there.
+    dialog.setLabelText(QFileDialog::LookIn, QStringLiteral("Examinar:"));
+    dialog.setLabelText(QFileDialog::FileName, QStringLiteral("Nome do arquivo:"));
+    dialog.setLabelText(QFileDialog::FileType, QStringLiteral("Tipo:"));
     dialog.setLabelText(QFileDialog::Accept, legenda(Botao::Ok));
     dialog.setLabelText(QFileDialog::Reject, legenda(Botao::Cancelar));
     if (dialog.exec() == QDialog::Accepted && !dialog.selectedFiles().isEmpty())
@@ -178,7 +213,12 @@ QString EscolheArquivoParaAbrir(const QString &titulo, const QString &filtro, co
 
 QString EscolheArquivoParaSalvar(const QString &titulo, const QString &filtro, const QString &pasta)
 {
-    return mostra(Pedido{Tipo::SalvarArquivo, titulo, QString(), {Botao::Ok, Botao::Cancelar}, pasta, filtro}).texto;
+    QString arquivo = mostra(Pedido{Tipo::SalvarArquivo, titulo, QString(), {Botao::Ok, Botao::Cancelar}, pasta, filtro}).texto;
+    // Only the file's own name counts: a folder like "joao.silva" gives the name no extension.
+    const QString sufixo = sufixoDoFiltro(filtro);
+    if (!arquivo.isEmpty() && !sufixo.isEmpty() && !QFileInfo(arquivo).fileName().contains(QLatin1Char('.')))
+        arquivo += QLatin1Char('.') + sufixo;
+    return arquivo;
 }
 
 } // namespace dialogos

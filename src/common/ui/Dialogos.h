@@ -63,7 +63,10 @@ bool Confirma(const QString &texto);
 Botao Pergunta(Tipo tipo, const QString &texto, const QList<Botao> &botoes);
 // An input box; true and the text in `valor` when confirmed with Ok.
 bool PerguntaTexto(const QString &titulo, const QString &rotulo, QString &valor);
-// File dialogs; empty when cancelled.
+// File dialogs; empty when cancelled. `pasta` is the folder they open in (empty: the working
+// folder). Saving: a chosen name whose own file part has no "." gets the extension of the
+// filter's first pattern ("CSV (*.csv)": ".csv"), whatever dots the folders' names hold; the
+// respondent of the tests sees the same request and its answer gets the same extension.
 QString EscolheArquivoParaAbrir(const QString &titulo, const QString &filtro, const QString &pasta = QString());
 QString EscolheArquivoParaSalvar(const QString &titulo, const QString &filtro, const QString &pasta = QString());
 

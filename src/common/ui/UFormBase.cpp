@@ -52,6 +52,10 @@ TFormBase::TFormBase(QWidget *parent) : QDialog(parent)
 
 TFormBase::~TFormBase()
 {
+    // A form freed while it owns the hook would otherwise be called while its controls go,
+    // when it is no longer a whole TFormBase.
+    if (donoDoGancho() == this)
+        donoDoGancho() = nullptr;
     if (qApp)
         qApp->removeEventFilter(this);
 }

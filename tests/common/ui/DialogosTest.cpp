@@ -1,11 +1,18 @@
 #include "common/ui/Dialogos.h"
 #include "common/ui/Traducao.h"
 #include "support/DialogosGravados.h"
+#include "support/EsperaEventos.h"
 #include "support/ProgramaSimulado.h"
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QDir>
+#include <QFileDialog>
+#include <QFileSystemModel>
+#include <QLabel>
+#include <QTemporaryDir>
 #include <QMessageBox>
+#include <QRegularExpression>
 #include <QTimer>
 
 #include <gtest/gtest.h>
@@ -72,4 +79,73 @@ TEST(Dialogos, RealBoxesCarryPortugueseButtons)
               Botao::Nao);
     legendas.sort();
     EXPECT_EQ(legendas, QStringList({"Cancelar", "Não", "Ok", "Sim"}));
+}
+
+TEST(Dialogos, RealFileDialogSpeaksPortugueseAndOpensInTheGivenFolder)
+{
+    EXPECT_TRUE(InstalaTraducaoPortugues(*qApp));
+    QTemporaryDir pasta;
+    ASSERT_TRUE(QDir(pasta.path()).mkdir(QStringLiteral("sub")));
+
+    // Everything the dialog shows in words: labels, buttons, tips, column titles and the
+    // kind of a folder in its list.
+    QStringList textos;
+    QString aberta;
+    QTimer::singleShot(0, [&] {
+        QWidget *modal = QApplication::activeModalWidget();
+        auto *dialogo = qobject_cast<QFileDialog *>(modal);
+        auto *modelo = dialogo ? dialogo->findChild<QFileSystemModel *>() : nullptr;
+        if (!modelo) {
+            ADD_FAILURE() << "no file dialog with its file list up";
+            if (modal)
+                modal->close(); // never leave the test waiting on it
+            return;
+        }
+        aberta = dialogo->directory().absolutePath();
+        const QModelIndex sub = modelo->index(pasta.filePath(QStringLiteral("sub")));
+        testing_support::esperaAte([&] { return !modelo->data(sub.siblingAtColumn(2)).toString().isEmpty(); }, 3000);
+        textos << modelo->data(sub.siblingAtColumn(2)).toString();
+        for (int c = 0; c < modelo->columnCount(); ++c)
+            textos << modelo->headerData(c, Qt::Horizontal).toString();
+        for (QLabel *l : dialogo->findChildren<QLabel *>())
+            if (l->isVisible())
+                textos << l->text();
+        for (QAbstractButton *b : dialogo->findChildren<QAbstractButton *>())
+            if (b->isVisible())
+                textos << b->text() << b->toolTip();
+        dialogo->reject();
+    });
+    EXPECT_TRUE(dialogos::EscolheArquivoParaSalvar(QStringLiteral("Salvar CSV"), QStringLiteral("CSV (*.csv)"), pasta.path()).isEmpty());
+    EXPECT_EQ(aberta, QDir(pasta.path()).absolutePath());
+    ASSERT_FALSE(textos.isEmpty());
+    EXPECT_EQ(textos.first(), QStringLiteral("Pasta"));
+    const QStringList ingles = {"Folder", "File", "Look in", "Name", "Size", "Type", "Date Modified", "Save", "Cancel",
+                                "Back", "Forward", "Parent Directory", "Create New Folder", "List View", "Detail View"};
+    for (const QString &t : textos)
+        for (const QString &palavra : ingles)
+            EXPECT_FALSE(t.contains(QRegularExpression(QStringLiteral("\\b") + palavra + QStringLiteral("\\b"))))
+                << t.toStdString() << " in " << textos.join('|').toStdString();
+}
+
+TEST(Dialogos, SavedNamesWithoutExtensionTakeTheFiltersOne)
+{
+    struct Caso {
+        const char *filtro, *digitado, *esperado;
+    };
+    const Caso casos[] = {
+        {"Arquivos lista Quinta Vera (*.lqv);;Todos (*.*)", "/home/joao.silva/lista", "/home/joao.silva/lista.lqv"},
+        {"CSV (*.csv)", "/tmp/jogos", "/tmp/jogos.csv"},
+        {"PNG (*.png)", "/tmp/a.b/ocupacao.jpeg", "/tmp/a.b/ocupacao.jpeg"}, // an extension of its own stays
+        {"Todos (*.*)", "/tmp/sem", "/tmp/sem"},
+        {"CSV (*.csv)", "", ""}, // cancelled
+    };
+    for (const Caso &c : casos) {
+        SCOPED_TRACE(c.digitado);
+        DialogosGravados d;
+        d.responde(Botao::Ok, QString::fromUtf8(c.digitado));
+        EXPECT_EQ(dialogos::EscolheArquivoParaSalvar(QStringLiteral("Salvar"), QString::fromUtf8(c.filtro)),
+                  QString::fromUtf8(c.esperado));
+        ASSERT_EQ(d.pedidos.size(), 1);
+        EXPECT_EQ(d.pedidos[0].tipo, Tipo::SalvarArquivo);
+    }
 }

@@ -101,3 +101,23 @@ TEST(TFormBase, SeesAKeyOnceWhileItTravelsUpToTheParents)
     QApplication::sendEvent(edit, &pagina);
     EXPECT_EQ(form.teclas.size(), 2);
 }
+
+TEST(TFormBase, AFormFreedWhileOpenAndFocusedLeavesTheFocusHook)
+{
+    auto *form = new FormDeTeste;
+    auto *edit = new QLineEdit(form);
+    form->show();
+    QApplication::setActiveWindow(form);
+    edit->setFocus();
+    QCoreApplication::processEvents();
+    ASSERT_EQ(TFormBase::DonoDoGanchoDeFoco(), form);
+    ASSERT_TRUE(form->focados.contains(edit));
+    // Its controls go while it is torn down: the hook must not reach the half-freed form.
+    delete form;
+    QLineEdit outro;
+    outro.show();
+    QApplication::setActiveWindow(&outro);
+    outro.setFocus();
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(outro.hasFocus());
+}
