@@ -12,6 +12,7 @@
 #include "common/Implantacao.h"
 #include "common/Programa.h"
 #include "common/ui/Aplicacao.h"
+#include "common/ui/InstalaOperador.h"
 #include "data/Estatisticas.h"
 #include "data/UDM.h"
 #include "db/demo/DemoBuilder.h"
@@ -82,6 +83,7 @@ int main(int argc, char **argv)
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
+    InstalaOperador();
     const QStringList args = QCoreApplication::arguments();
     const int jogos = args.size() > 1 ? args[1].toInt() : 200000;
     const int rodadas = args.size() > 2 ? args[2].toInt() : 7;

@@ -17,6 +17,7 @@
 #include "common/JpegCodec.h"
 #include "common/Programa.h"
 #include "common/ui/Aplicacao.h"
+#include "common/ui/InstalaOperador.h"
 #include "common/ui/Cores.h"
 #include "common/ui/Dialogos.h"
 #include "data/UDM.h"
@@ -334,6 +335,7 @@ int main(int argc, char **argv)
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
+    InstalaOperador();
     QTemporaryDir pasta;
     programa::simula(pasta.path(), QStringLiteral("FilaEventos"));
     implantacao::define(implantacao::SuporteServidor, QString());

@@ -7,6 +7,7 @@
 #include "Medicao.h"
 
 #include "common/ui/Aplicacao.h"
+#include "common/ui/InstalaOperador.h"
 #include "common/Implantacao.h"
 #include "common/JpegCodec.h"
 #include "common/Miniaturas.h"
@@ -120,6 +121,7 @@ int main(int argc, char **argv)
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
+    InstalaOperador();
     const int rodadas = argc > 1 ? std::max(3, std::atoi(argv[1])) : 21;
     QTemporaryDir pasta;
     programa::simula(pasta.path(), QStringLiteral("FilaEventos"));

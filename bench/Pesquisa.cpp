@@ -17,6 +17,7 @@
 #include "common/LiteraisSql.h"
 #include "common/Programa.h"
 #include "common/ui/Aplicacao.h"
+#include "common/ui/InstalaOperador.h"
 #include "components/BitBtnPlus.h"
 #include "data/UDM.h"
 #include "db/demo/DemoBuilder.h"
@@ -122,6 +123,7 @@ int main(int argc, char **argv)
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
+    InstalaOperador();
     const QStringList args = app.arguments();
     QTemporaryDir temporaria;
     const QString pasta = argumento(args, QStringLiteral("--pasta"), temporaria.path());

@@ -17,6 +17,7 @@
 #include "common/Implantacao.h"
 #include "common/Programa.h"
 #include "common/ui/Aplicacao.h"
+#include "common/ui/InstalaOperador.h"
 #include "data/UDM.h"
 #include "board/UFilaEventos.h"
 
@@ -59,6 +60,7 @@ int main(int argc, char **argv)
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
+    InstalaOperador();
     QCommandLineParser argumentos;
     argumentos.addOption({QStringLiteral("clube"), QStringLiteral("Club database."), QStringLiteral("banco")});
     argumentos.addOption({QStringLiteral("imagens"), QStringLiteral("Images database."), QStringLiteral("banco")});

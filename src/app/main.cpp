@@ -1,9 +1,11 @@
 // Process entry of the queue board: the data module first, then the board. The program
-// hands the lower layers the windows they may not build themselves (company choice and
-// start-up message window) and the orderly end on SIGTERM and SIGINT.
+// hands the lower layers the windows they may not build themselves (company choice, start-up
+// message window and the operator hooks: messages, questions, panels, the end of the program)
+// and the orderly end on SIGTERM and SIGINT.
 
 #include "app/SinaisDeTermino.h"
 #include "common/ui/Aplicacao.h"
+#include "common/ui/InstalaOperador.h"
 #include "common/ui/Traducao.h"
 #include "data/UDM.h"
 #include "app/EscolhaEmpresa.h"
@@ -40,6 +42,7 @@ int main(int argc, char **argv)
     QApplication::setApplicationName(QStringLiteral("FilaEventos"));
     QApplication::setApplicationDisplayName(QStringLiteral("FilaEventos"));
     InstalaTraducaoPortugues(app);
+    InstalaOperador();
     InstalaSinaisDeTermino(&app);
     const QStringList argumentos = QCoreApplication::arguments();
     // An installed program writes its own files in the user's data folder, wherever it was
@@ -56,7 +59,7 @@ int main(int argc, char **argv)
     } catch (const std::exception &erro) {
         aplicacao::mostraErro(erro);
         aplicacao::solicitaTermino();
-        dm.clausulawhere = QStringLiteral("ERROBD");
+        dm.MarcaSemBancoUtilizavel();
     }
     InstalaSinaisDeTermino(&app);
     if (aplicacao::terminoSolicitado())

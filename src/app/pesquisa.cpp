@@ -4,6 +4,7 @@
 
 #include "common/ui/Aplicacao.h"
 #include "common/ui/Dialogos.h"
+#include "common/ui/InstalaOperador.h"
 #include "common/ui/Traducao.h"
 #include "data/AjudantesDados.h"
 #include "data/UDM.h"
@@ -22,6 +23,7 @@ int main(int argc, char **argv)
     AplicacaoFila app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("FilaEventos"));
     InstalaTraducaoPortugues(app);
+    InstalaOperador();
     const QStringList argumentos = QCoreApplication::arguments();
 
     TDM dm;

@@ -288,13 +288,13 @@ void TFrmFilaEventos::FormCreate()
     Arquivo = reconhecimento::pasta() + QStringLiteral("tembro_identificacao.txt");
     InicializaFacial = linhaComando::inicializaFacial(argumentos_);
     // 5. No usable database: the board stays empty.
-    if (!DM || DM->clausulawhere == QLatin1String("ERROBD") || aplicacao::terminoSolicitado())
+    if (!DM || DM->SemBancoUtilizavel() || aplicacao::terminoSolicitado())
         return;
     // A card's photo is decoded only as large as the card shows it.
     DM->TamanhoFotoMiniatura = QSize(150, 200);
     // 6. Wait for the data module's configuration, letting its timer run.
     while (!DM->Configuracoes_realizadas) {
-        if (aplicacao::terminoSolicitado() || DM->clausulawhere == QLatin1String("ERROBD"))
+        if (aplicacao::terminoSolicitado() || DM->SemBancoUtilizavel())
             return;
         QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents, 50);
     }

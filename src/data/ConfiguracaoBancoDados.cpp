@@ -8,8 +8,8 @@
 #include "common/Implantacao.h"
 #include "common/LiteraisSql.h"
 #include "common/LocaisConfiguracao.h"
-#include "common/ui/Dialogos.h"
 #include "data/CredenciaisBanco.h"
+#include "data/Operador.h"
 
 #include <QDir>
 
@@ -21,7 +21,7 @@ QString pergunta(const QString &titulo, const QString &rotulo, const QString &pa
 {
     // Cancelled, the box gives its default back.
     QString valor = padrao;
-    dialogos::PerguntaTexto(titulo, rotulo, valor);
+    operador::PerguntaTexto(titulo, rotulo, valor);
     return valor;
 }
 
@@ -65,12 +65,12 @@ bool TDM::EntraConfiguracaoBancodedados()
         arquivo = pergunta(QStringLiteral("Base de dados"),
                            QStringLiteral("Confirme o nome do banco de dados com a descrição completa de sua localização"), proposta);
         resultado = true;
-    } else if (servidor.isEmpty() && !dialogos::Confirma(QStringLiteral("O banco de dados está localizado neste computador ?"))) {
+    } else if (servidor.isEmpty() && !operador::Confirma(QStringLiteral("O banco de dados está localizado neste computador ?"))) {
         resultado = false;
     } else {
         if (servidor.isEmpty())
             servidor = QStringLiteral("localhost");
-        arquivo = dialogos::EscolheArquivoParaAbrir(QStringLiteral("Base de dados"),
+        arquivo = operador::EscolheArquivoParaAbrir(QStringLiteral("Base de dados"),
                                                     QStringLiteral("Banco de dados Firebird (*.fdb *.gdb);;Todos os arquivos (*)"));
         resultado = !arquivo.isEmpty();
     }
@@ -114,7 +114,7 @@ bool TDM::EntraConfiguracaoBancodedados()
                     const QString embaralhada = Embaralha(QStringLiteral("C"), senha);
                     GravaIni(QStringLiteral("password"), SenhaEmbaralhadaLegivel(embaralhada) ? embaralhada : senha, kGeral);
                 } else {
-                    dialogos::MostraMensagem(QStringLiteral("Erro na conexao - Favor configurar o tembro.ini manualmente"));
+                    operador::MostraMensagem(QStringLiteral("Erro na conexao - Favor configurar o tembro.ini manualmente"));
                     resultado = false;
                 }
             }

@@ -6,9 +6,9 @@
 #include "common/Csv.h"
 #include "common/Erros.h"
 #include "common/LiteraisSql.h"
-#include "common/ui/Dialogos.h"
-#include "common/ui/Sistema.h"
+#include "common/Sistema.h"
 #include "data/AjudantesDados.h"
+#include "data/Operador.h"
 #include "data/ReservaConsulta.h"
 #include "data/UDM.h"
 
@@ -226,7 +226,7 @@ void Valida_boleto_Cobranca(TFDQueryLegado &QRY)
     QRY.setCommandtext(sql::boletosDuplicados());
     QRY.Open();
     if (!QRY.IsEmpty())
-        MensagemSistema(0, QStringLiteral("\nAtenção.\n\nFoi identificado um problema no banco de dados.\nAlguns boletos estão "
+        operador::MensagemSistema(0, QStringLiteral("\nAtenção.\n\nFoi identificado um problema no banco de dados.\nAlguns boletos estão "
                                           "com numeração duplicada.\nÉ necessária a manutenção URGENTE na base de dados."));
 }
 

@@ -3,9 +3,9 @@
 #include "data/UDM.h"
 
 #include "common/ConfiguracaoIni.h"
-#include "common/ui/Dialogos.h"
 #include "common/LiteraisSql.h"
 #include "data/ConfiguracaoCPU.h"
+#include "data/Operador.h"
 
 namespace {
 
@@ -47,9 +47,9 @@ bool TDM::RegistraEstacao()
         const int id = linhas == 1 ? quni.Fields(0).AsInteger() : 0;
         quni.Close();
         if (linhas > 1) {
-            dialogos::MostraMensagem(QStringLiteral("Erro de identificação do computador. Identificação: ") + QString::number(numero) +
+            operador::MostraMensagem(QStringLiteral("Erro de identificação do computador. Identificação: ") + QString::number(numero) +
                                      QStringLiteral(" existente no tembro.ini, está em duplicidade."));
-            clausulawhere = QStringLiteral("ERROBD");
+            MarcaSemBancoUtilizavel();
             FechaJanelaMensagem();
             return false;
         }

@@ -1,14 +1,13 @@
 #include "data/ExecucaoComPainel.h"
 
-#include "common/ui/PainelMensagem.h"
+#include "data/Operador.h"
 #include "data/VigiaResposta.h"
 #include "fb/Connection.h"
 
-#include <QApplication>
+#include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QPointer>
 #include <QThread>
-#include <QWidget>
 
 #include <condition_variable>
 #include <exception>
@@ -87,22 +86,13 @@ private:
 
 bool emExecucao = false;
 
-QWidget *janelaDoPainel()
-{
-    if (QWidget *ativa = QApplication::activeWindow())
-        return ativa;
-    for (QWidget *w : QApplication::topLevelWidgets())
-        if (w->isVisible())
-            return w;
-    return nullptr;
-}
-
 } // namespace
 
 void executa(const std::function<void()> &trabalho)
 {
-    auto *app = qobject_cast<QApplication *>(QCoreApplication::instance());
-    if (!app || QThread::currentThread() != app->thread() || emExecucao) {
+    // Without a widget application there is nothing to keep painted.
+    QCoreApplication *app = QCoreApplication::instance();
+    if (!app || !app->inherits("QApplication") || QThread::currentThread() != app->thread() || emExecucao) {
         trabalho();
         return;
     }
@@ -111,22 +101,22 @@ void executa(const std::function<void()> &trabalho)
     t.entrega(&trabalho);
     QElapsedTimer relogio;
     relogio.start();
-    QPointer<QWidget> janela;
+    QPointer<QObject> janela;
     bool mostrou = false;
     while (!t.espera(kFatiaMs)) {
         if (!mostrou && relogio.elapsed() >= kAtrasoPainelMs) {
             mostrou = true;
-            janela = janelaDoPainel();
+            janela = operador::JanelaParaPainel();
             // A form that already shows a panel (an operation of its own) keeps it as it is.
-            if (janela && janela->findChild<PainelMensagemV8 *>(QStringLiteral("PainelMensagemV8")))
+            if (operador::TemPainel(janela))
                 janela = nullptr;
             if (janela)
-                MostraPainelMensagem(janela, QStringLiteral("Aguarde, ..............."), nullptr, false);
+                operador::MostraPainel(janela, QStringLiteral("Aguarde, ..............."), false);
         }
         QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents | QEventLoop::X11ExcludeTimers);
     }
     if (janela)
-        FechaPainelMensagem(janela);
+        operador::FechaPainel(janela);
     emExecucao = false;
     if (std::exception_ptr erro = t.erro())
         std::rethrow_exception(erro);

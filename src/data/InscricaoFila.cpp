@@ -5,7 +5,7 @@
 #include "data/UDM.h"
 
 #include "common/LogDebug.h"
-#include "common/ui/Dialogos.h"
+#include "data/Operador.h"
 #include "data/TextosGravaveis.h"
 #include "fb/Error.h"
 
@@ -64,7 +64,7 @@ bool TDM::VerificaTextosInscricao(const QString &Nome, const QString &Equipe, co
         const QString motivo = MotivoTextoNaoGravavel(t.texto, LargurasFila.value(QLatin1String(t.coluna)), charset);
         if (motivo.isEmpty())
             continue;
-        dialogos::MostraMensagem(QStringLiteral("A inscrição não foi gravada: ") + QLatin1String(t.campo) + QLatin1Char(' ') +
+        operador::MostraMensagem(QStringLiteral("A inscrição não foi gravada: ") + QLatin1String(t.campo) + QLatin1Char(' ') +
                                  citado(t.texto) + QLatin1Char(' ') + motivo + QStringLiteral(".\rCorrija o texto e inscreva de novo."));
         return false;
     }

@@ -3,8 +3,8 @@
 #include "data/LimitesTempoJogo.h"
 
 #include "common/LiteraisSql.h"
-#include "common/ui/Dialogos.h"
 #include "data/EscritaConcorrente.h"
+#include "data/Operador.h"
 #include "data/UDM.h"
 
 namespace limitesTempoJogo {
@@ -57,7 +57,7 @@ bool Grava(TDM &dm, int evento, const QMap<QString, int> &limites)
         return dm.ExecutaSqlCommit(false, true, formulario, 0) ? DesfechoEscrita::Gravado : DesfechoDaFalha(dm);
     });
     if (desfecho == DesfechoEscrita::Conflito)
-        dialogos::MostraMensagem(TDM::kMensagemConflito);
+        operador::MostraMensagem(TDM::kMensagemConflito);
     return desfecho == DesfechoEscrita::Gravado;
 }
 

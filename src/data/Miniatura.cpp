@@ -2,11 +2,11 @@
 
 #include "data/UDM.h"
 
-#include "common/ui/Dialogos.h"
 #include "common/JpegCodec.h"
-#include "common/Miniaturas.h"
 #include "common/LocaisConfiguracao.h"
+#include "common/Miniaturas.h"
 #include "data/FotoArmazenada.h"
+#include "data/Operador.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -26,7 +26,7 @@ QString arquivoDeTrabalho()
         if (!QFile::exists(nome) || QFile::remove(nome))
             return nome;
     }
-    dialogos::MostraMensagem(QStringLiteral("Erro grave, não foi possivel excluir nenhum dos 1000 arquivos temporários"));
+    operador::MostraMensagem(QStringLiteral("Erro grave, não foi possivel excluir nenhum dos 1000 arquivos temporários"));
     return nome;
 }
 

@@ -5,7 +5,7 @@
 #include "data/UDM.h"
 
 #include "common/Aleatorio.h"
-#include "common/ui/PainelMensagem.h"
+#include "data/Operador.h"
 
 void TDM::LigaRecuperacao()
 {
@@ -27,8 +27,8 @@ void TDM::SQLConnIMGRecover(ConexaoBanco &conexao, const fb::Error &erro, AcaoRe
                 conexao.Database + QStringLiteral("\r\n") +
                 relogio::agora().toString(QStringLiteral("dd/MM/yy hh:mm:ss"));
     // Only the start-up window shows it; afterwards the line is just kept.
-    if (FormMensagem && FormMensagem->findChild<PainelMensagemV8 *>(QStringLiteral("PainelMensagemV8")))
-        AtualizaPainelMensagem(FormMensagem, Log_Banco);
+    if (operador::TemPainel(FormMensagem))
+        operador::AtualizaPainel(FormMensagem, Log_Banco);
 }
 
 void TDM::SQLConnection1AfterConnect()

@@ -2,7 +2,7 @@
 
 #include "common/LiteraisSql.h"
 #include "common/Programa.h"
-#include "common/ui/Sistema.h"
+#include "common/Sistema.h"
 #include "data/ReservaConsulta.h"
 #include "data/UDM.h"
 

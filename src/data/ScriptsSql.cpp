@@ -4,8 +4,7 @@
 #include "data/UDM.h"
 
 #include "common/Cp1252.h"
-#include "common/ui/Dialogos.h"
-#include "common/ui/PainelMensagem.h"
+#include "data/Operador.h"
 
 #include <QFile>
 
@@ -25,15 +24,15 @@ void TDM::FDScriptProgress(int feitos, int total)
         return;
     // Progress is counted in tenths of a percent, as "050.00%" halfway shows.
     const int decimos = static_cast<int>(qint64(feitos) * 1000 / total);
-    AtualizaPainelMensagem(GuardaQuemChamou, QString::number(feitos) + QLatin1Char('/') + QString::number(total) +
+    operador::AtualizaPainel(GuardaQuemChamou, QString::number(feitos) + QLatin1Char('/') + QString::number(total) +
                                                  QStringLiteral("  > ") + QStringLiteral("%1").arg(decimos * 0.1, 6, 'f', 2, QLatin1Char('0')) +
                                                  QLatin1Char('%'));
 }
 
-bool TDM::ExecutaSqlScript(QWidget *QuemChamou)
+bool TDM::ExecutaSqlScript(QObject *QuemChamou)
 {
     if (QuemChamou) {
-        MostraPainelMensagem(QuemChamou, QStringLiteral("Aguarde, ..............."));
+        operador::MostraPainel(QuemChamou, QStringLiteral("Aguarde, ..............."));
         GuardaQuemChamou = QuemChamou;
     }
     FDScript.setScript(Script ? Script->join(QLatin1Char('\n')) : QString());
@@ -46,7 +45,7 @@ bool TDM::ExecutaSqlScript(QWidget *QuemChamou)
         FDScript.executeAll(SQLConnection1.Conexao());
         resultado = true;
     } catch (const std::exception &) {
-        MensagemSistema(0, QStringLiteral("Erro ao realizar o registro no banco de dados. Erro SQL"));
+        operador::MensagemSistema(0, QStringLiteral("Erro ao realizar o registro no banco de dados. Erro SQL"));
     }
     FDScript.onProgress = nullptr;
     FDScript.clear();
@@ -54,13 +53,13 @@ bool TDM::ExecutaSqlScript(QWidget *QuemChamou)
         QryPadrao.Open();
     Script.reset();
     if (QuemChamou) {
-        FechaPainelMensagem(QuemChamou);
+        operador::FechaPainel(QuemChamou);
         GuardaQuemChamou = nullptr;
     }
     return resultado;
 }
 
-QString TDM::ExecutaSqlScript(const QString &NomeArquivo, int maxNumProc, QWidget *QuemChamou, const QString &NomeProcedureTMP)
+QString TDM::ExecutaSqlScript(const QString &NomeArquivo, int maxNumProc, QObject *QuemChamou, const QString &NomeProcedureTMP)
 {
     Q_UNUSED(maxNumProc);
     Q_UNUSED(NomeProcedureTMP);

@@ -6,11 +6,10 @@
 #include "data/ExecucaoComPainel.h"
 
 #include "common/Aleatorio.h"
-#include "common/ui/Aplicacao.h"
-#include "common/ui/Dialogos.h"
 #include "common/LiteraisSql.h"
 #include "common/LogDebug.h"
 #include "common/Programa.h"
+#include "data/Operador.h"
 #include "data/UDMTB.h"
 #include "fb/Error.h"
 
@@ -36,7 +35,7 @@ void enviaRelatorio(const QString &texto)
         TDMTB suporte;
         suporte.EnviaErroQuintavera(texto);
     } catch (const std::exception &erro) {
-        aplicacao::mostraErro(erro);
+        operador::MostraErro(erro);
     }
 }
 
@@ -82,6 +81,12 @@ const QString TDM::kMensagemSemConexao =
 const QString TDM::kMensagemConflito =
     QStringLiteral("Outra estação alterou estes dados ao mesmo tempo. Nada foi gravado; confira a fila e repita a operação.");
 
+void TDM::anotaFalha(FalhaEscrita falha, const QString &texto)
+{
+    UltimaFalhaEscrita = falha;
+    TextoUltimaFalhaEscrita = texto;
+}
+
 bool TDM::ConsultaNaEscrita(const QString &sql, const QString &Formulario)
 {
     SQL.setCommandtext(sql);
@@ -109,7 +114,7 @@ int TDM::IniciaTransacao(int Novo_Nivel_Log)
     Nivel_Log = Novo_Nivel_Log;
     if (FDTransaction1->active()) {
         if (!SQL.commandtext().isEmpty()) {
-            dialogos::MostraMensagem(QStringLiteral("Erro de consistência."));
+            operador::MostraMensagem(QStringLiteral("Erro de consistência."));
             salvaLinhas(QStringLiteral("ultimo_sql_executado.sql"), SQL.SQL);
             enviaRelatorio(QStringLiteral("Erro transacao estava aberta (realizado rollback)"));
         }
@@ -118,6 +123,7 @@ int TDM::IniciaTransacao(int Novo_Nivel_Log)
     SQL.setCommandtext(QString());
     ConflitoNaEscrita = false;
     ConexaoPerdidaNaEscrita = false;
+    anotaFalha(FalhaEscrita::Nenhuma, QString());
     FDTransaction1->setAccess(fb::Transaction::Access::ReadWrite);
     try {
         try {
@@ -134,7 +140,8 @@ int TDM::IniciaTransacao(int Novo_Nivel_Log)
         // The server did not come back within the reconnection budget: the group does
         // nothing, and the operator hears it once.
         ConexaoPerdidaNaEscrita = true;
-        dialogos::MostraMensagem(kMensagemSemConexao);
+        anotaFalha(FalhaEscrita::SemConexao, erro.message());
+        operador::MostraMensagem(kMensagemSemConexao);
     }
     return 0;
 }
@@ -144,7 +151,7 @@ bool TDM::ExecutaSqlCommit(bool xSQL, bool XCommit, const QString &Formulario, i
     Q_UNUSED(Cota);
     // Once a statement error has asked the program to end, the rest of the group finds no
     // transaction: it does nothing and reports failure.
-    if (aplicacao::terminoSolicitado())
+    if (operador::TerminoSolicitado())
         return false;
     // A conflict or a lost connection already ended the group: its later statements and its
     // commit do nothing.
@@ -176,9 +183,10 @@ bool TDM::ExecutaSqlCommit(bool xSQL, bool XCommit, const QString &Formulario, i
                 // Another station's change stood in the way: ordinary on a shared database, not
                 // a failure of the program. The group is undone and the caller decides.
                 ConflitoNaEscrita = true;
+                anotaFalha(FalhaEscrita::Conflito, texto);
                 Nivel_Log = Nivel_log_inicial;
                 if (ConflitosTratadosPeloChamador <= 0)
-                    dialogos::MostraMensagem(kMensagemConflito);
+                    operador::MostraMensagem(kMensagemConflito);
                 return false;
             }
             if (fbErro && fbErro->isConnectionLost()) {
@@ -186,7 +194,8 @@ bool TDM::ExecutaSqlCommit(bool xSQL, bool XCommit, const QString &Formulario, i
                 // transaction, so nothing of it is written. Not a fault of the program: it
                 // goes on, and reconnects at its next statement.
                 ConexaoPerdidaNaEscrita = true;
-                dialogos::MostraMensagem(kMensagemSemConexao);
+                anotaFalha(FalhaEscrita::SemConexao, texto);
+                operador::MostraMensagem(kMensagemSemConexao);
                 if (Nivel_Log == 1 || Nivel_Log == 9) {
                     try {
                         // Through a new connection, when the server is there again.
@@ -199,7 +208,8 @@ bool TDM::ExecutaSqlCommit(bool xSQL, bool XCommit, const QString &Formulario, i
                 Nivel_Log = Nivel_log_inicial;
                 return false;
             }
-            dialogos::Pergunta(dialogos::Tipo::Informacao, QStringLiteral("Erro ao executar SQL\r") + texto, {dialogos::Botao::Ok});
+            anotaFalha(FalhaEscrita::Instrucao, texto);
+            operador::Informacao(QStringLiteral("Erro ao executar SQL\r") + texto);
             if (Nivel_Log == 1 || Nivel_Log == 9) {
                 try {
                     TFDQueryLegado log(&SQLConnection1.Conexao());
@@ -212,10 +222,10 @@ bool TDM::ExecutaSqlCommit(bool xSQL, bool XCommit, const QString &Formulario, i
                                 linhas);
                 }
             }
-            if (dialogos::Confirma(QStringLiteral("Deseja enviar este erro diretamente para a Quinta Vera?")))
+            if (operador::Confirma(QStringLiteral("Deseja enviar este erro diretamente para a Quinta Vera?")))
                 enviaRelatorio(QStringLiteral("ErroSQL -> ") + instrucao + QStringLiteral("\r\n") + texto);
             Nivel_Log = Nivel_log_inicial;
-            aplicacao::solicitaTermino();
+            operador::SolicitaTermino();
             resultado = false;
             registraSucesso = false;
         }
@@ -234,12 +244,13 @@ bool TDM::ExecutaSqlCommit(bool xSQL, bool XCommit, const QString &Formulario, i
                 execucaoComPainel::vigiada(SQLConnection1.Conexao(), [&] { escrita.commit(); });
             } catch (const std::exception &erro) {
                 escrita.abandon();
-                MensagemSistema(2, QStringLiteral("Erro ao executar COMMIT\r") + textoDoErro(erro));
+                anotaFalha(FalhaEscrita::Commit, textoDoErro(erro));
+                operador::MensagemSistema(2, QStringLiteral("Erro ao executar COMMIT\r") + textoDoErro(erro));
                 enviaRelatorio(QStringLiteral("Erro ao executar commit"));
                 resultado = false;
             }
         } else {
-            dialogos::MostraMensagem(QStringLiteral("Não foi possível aplicar as modificações no Banco de dados.\r\nOperações foram desfeitas."));
+            operador::MostraMensagem(QStringLiteral("Não foi possível aplicar as modificações no Banco de dados.\r\nOperações foram desfeitas."));
             escrita.abandon();
         }
         Nivel_Log = Nivel_log_inicial;

@@ -2,30 +2,27 @@
 
 #include "data/VigiaResposta.h"
 
-#include "common/ui/Aplicacao.h"
 #include "common/ConfiguracaoIni.h"
 #include "common/DiagnosticoIni.h"
-#include "common/ui/Dialogos.h"
 #include "common/Implantacao.h"
 #include "common/LinhaComando.h"
-#include "common/LocaisConfiguracao.h"
 #include "common/LiteraisSql.h"
+#include "common/LocaisConfiguracao.h"
 #include "common/LogDebug.h"
-#include "common/ui/PainelMensagem.h"
 #include "common/Programa.h"
-#include "common/ui/Sistema.h"
+#include "common/Sistema.h"
 #include "data/AjudantesDados.h"
 #include "data/BibliotecaCliente.h"
 #include "data/ConfiguracaoCPU.h"
 #include "data/CredenciaisBanco.h"
 #include "data/FalhaConexao.h"
+#include "data/Operador.h"
 #include "data/ReservaConsulta.h"
 #include "fb/Error.h"
 
 #include <QCoreApplication>
 #include <QFile>
 #include <QLocale>
-#include <QWidget>
 
 TDM *DM = nullptr;
 int CodUsuario = 0;
@@ -117,34 +114,33 @@ void TDM::LigaConsultas()
     sqlIMG.SetConnection(&SQLConnIMG.Conexao());
 }
 
+bool TDM::SemBancoUtilizavel() const
+{
+    return clausulawhere == QLatin1String("ERROBD");
+}
+
+void TDM::MarcaSemBancoUtilizavel()
+{
+    clausulawhere = QStringLiteral("ERROBD");
+}
+
 void TDM::EncerraPrograma()
 {
-    aplicacao::solicitaTermino();
-    clausulawhere = QStringLiteral("ERROBD");
+    operador::SolicitaTermino();
+    MarcaSemBancoUtilizavel();
 }
 
 void TDM::CriaJanelaMensagem()
 {
-    QWidget *janela = CriaFormMensagem ? CriaFormMensagem() : new QWidget();
-    janela->setObjectName(QStringLiteral("FrmMensagem"));
-    janela->setAttribute(Qt::WA_DeleteOnClose, false);
-    janela->setWindowFlags(Qt::Window | Qt::FramelessWindowHint);
-    janela->resize(LarguraPainelMensagem, AlturaPainelMensagem);
-    MostraPainelMensagem(janela, QStringLiteral("Aguarde, carregando banco de dados principal ..."));
-    if (QWidget *painel = janela->findChild<QWidget *>(QStringLiteral("PainelMensagemV8")))
-        painel->move(0, 0);
-    FormMensagem = janela;
-    janela->show();
-    janela->repaint();
+    FormMensagem = operador::AbreJanelaMensagem(CriaFormMensagem ? CriaFormMensagem() : nullptr,
+                                                QStringLiteral("Aguarde, carregando banco de dados principal ..."));
 }
 
 void TDM::FechaJanelaMensagem()
 {
     if (!FormMensagem)
         return;
-    FechaPainelMensagem(FormMensagem);
-    FormMensagem->close();
-    delete FormMensagem.data();
+    operador::FechaJanelaMensagem(FormMensagem.data());
     FormMensagem = nullptr;
 }
 
@@ -156,14 +152,14 @@ bool TDM::CarregaBiblioteca()
         if (!BibliotecaPresente(QStringLiteral("fbclient30.dll")))
             BaixaBibliotecaCliente(QStringLiteral("fbclient30.dll"));
         if (!BibliotecaPresente(BibliotecaEscolhida)) {
-            dialogos::MostraMensagem(QStringLiteral(
+            operador::MostraMensagem(QStringLiteral(
                 "É necessário baixar o driver para acesso ao Banco de dados\r\nO sistema irá tentar baixar o arquivo através "
                 "da Internet. Caso o problema persista, entre em contato com o Suporte da Quinta Vera."));
             BaixaBibliotecaCliente(BibliotecaEscolhida);
         }
         biblioteca_ = fb::ClientLibrary::load(ArquivoBibliotecaCliente(BibliotecaEscolhida));
     } catch (const std::exception &erro) {
-        aplicacao::mostraErro(erro);
+        operador::MostraErro(erro);
         return false;
     }
     SQLConnection1.DefineBiblioteca(biblioteca_);
@@ -200,7 +196,7 @@ bool TDM::ConectaPrincipal()
     const QString stringBanco = LeConfBaseDados(QStringLiteral("TEMBRO"), PrefixoEmpresa);
     aplicaCredenciais(SQLConnection1, CalculaCredenciais(stringBanco, PrefixoEmpresa, TipoBanco::Principal));
     if (ModoDebug)
-        MensagemSistema(2, QStringLiteral("vai conectar"));
+        operador::MensagemSistema(2, QStringLiteral("vai conectar"));
     QString explicacao;
     try {
         SQLConnection1.Open();
@@ -209,13 +205,13 @@ bool TDM::ConectaPrincipal()
     }
     if (!SQLConnection1.Connected()) {
         FechaJanelaMensagem();
-        MensagemSistema(2, QStringLiteral("Não foi possível conectar ao banco de dados: \r") + stringBanco +
+        operador::MensagemSistema(2, QStringLiteral("Não foi possível conectar ao banco de dados: \r") + stringBanco +
                                (explicacao.isEmpty() ? QString() : QStringLiteral("\r\r") + explicacao));
         if (ModoDebug) {
             try {
                 SQLConnection1.Open();
             } catch (const std::exception &erro) {
-                aplicacao::mostraErro(erro);
+                operador::MostraErro(erro);
             }
         }
         EncerraPrograma();
@@ -232,7 +228,7 @@ void TDM::AbreQryPadrao()
     QryPadrao.Open();
     if (ModoDebug) {
         GravaLogDebug(QStringLiteral("Abriu a qry Padrao"), false);
-        MensagemSistema(2, QStringLiteral("Abriu a qryPadrao"));
+        operador::MensagemSistema(2, QStringLiteral("Abriu a qryPadrao"));
     }
 }
 
@@ -263,7 +259,7 @@ void TDM::AvisaArquivoIniInutil(const QString &chave)
     // The reader found nothing where the diagnosis finds a value: a file that changed in between.
     if (problema.isEmpty())
         problema = QStringLiteral("não informa o banco de dados na chave \"") + chave + QStringLiteral("\"");
-    MensagemSistema(1, MensagemArquivoIniInutil(arquivo, problema, chave));
+    operador::MensagemSistema(1, MensagemArquivoIniInutil(arquivo, problema, chave));
 }
 
 void TDM::DataModuleCreate(const QStringList &argumentos)
@@ -271,7 +267,7 @@ void TDM::DataModuleCreate(const QStringList &argumentos)
     // 1-2
     BOOL_LOG_Arquivo = false;
     Configuracoes_realizadas = false;
-    IdentificacaoEstacaoTrabalho = IdentificacaoComputador(QStringLiteral("C"));
+    IdentificacaoEstacaoTrabalho = IdentificacaoComputador(QStringLiteral("C"), operador::MostraMensagem);
     Tentativas_reconexao = 10;
     Conta_tentativas = 0;
     PastaIni = locaisConfiguracao::pastaIni() + QLatin1Char('/');
@@ -310,7 +306,7 @@ void TDM::DataModuleCreate(const QStringList &argumentos)
     Nivel_Log = 9;
     Nivel_log_inicial = 9;
     if (ModoDebug)
-        MensagemSistema(2, QStringLiteral("Esta versão é exclusiva para encontrar falhas no sistema. Só execute-a se "
+        operador::MensagemSistema(2, QStringLiteral("Esta versão é exclusiva para encontrar falhas no sistema. Só execute-a se "
                                           "solicitado por um técnico da Quintavera."));
 
     // 8. Company choice.
@@ -323,7 +319,7 @@ void TDM::DataModuleCreate(const QStringList &argumentos)
     // 9. Main database configured?
     const QString configurada = LeIni(PrefixoEmpresa + QStringLiteral("Base de dados TEMBRO"), QString(), NADATB);
     if (configurada.trimmed().isEmpty() || configurada.compare(QLatin1String("tembro_000.gdb"), Qt::CaseInsensitive) == 0) {
-        clausulawhere = QStringLiteral("ERROBD");
+        MarcaSemBancoUtilizavel();
         FechaJanelaMensagem();
         AvisaArquivoIniInutil(PrefixoEmpresa + QStringLiteral("Base de dados TEMBRO"));
         return;
@@ -346,11 +342,11 @@ void TDM::DataModuleCreate(const QStringList &argumentos)
     AcrescentaObjetosProprios();
 
     // 12. Images database.
-    AtualizaPainelMensagem(FormMensagem, QStringLiteral("Aguarde, carregando banco de dados de Imagens ..."));
+    operador::AtualizaPainel(FormMensagem, QStringLiteral("Aguarde, carregando banco de dados de Imagens ..."));
     ProvaBancoImagens();
 
     // 13. Local settings.
-    AtualizaPainelMensagem(FormMensagem, QStringLiteral("Aguarde, carregando Configurações locais ..."));
+    operador::AtualizaPainel(FormMensagem, QStringLiteral("Aguarde, carregando Configurações locais ..."));
     if (CodigoDoClube() == 396)
         IdentificacaoEstacaoTrabalho += LeIni(QStringLiteral("Diferencial CPU"), QStringLiteral("geral"), QString());
 
@@ -370,7 +366,7 @@ void TDM::DataModuleCreate(const QStringList &argumentos)
 void TDM::Timer1Timer()
 {
     Timer1.stop();
-    AtualizaPainelMensagem(FormMensagem, QStringLiteral("Armazenando informações locais ..."));
+    operador::AtualizaPainel(FormMensagem, QStringLiteral("Armazenando informações locais ..."));
     ReservaConsulta reserva(this->quni);
     TFDQueryLegado &quni = *reserva;
     quni.Close();
@@ -381,7 +377,7 @@ void TDM::Timer1Timer()
     quni.Open();
     config.Cria();
     while (!quni.Eof()) {
-        AtualizaPainelMensagem(FormMensagem, quni.FieldByName(QStringLiteral("chave")).AsString() + QStringLiteral(" ..."));
+        operador::AtualizaPainel(FormMensagem, quni.FieldByName(QStringLiteral("chave")).AsString() + QStringLiteral(" ..."));
         LinhaConfig linha;
         linha.id = quni.Fields(0).AsInteger();
         linha.cpu = quni.Fields(1).AsInteger();

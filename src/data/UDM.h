@@ -24,8 +24,6 @@
 #include <memory>
 #include <optional>
 
-class QWidget;
-
 // One company offered in the company choice: its number and the text shown.
 struct EmpresaConfigurada {
     int codigo = 0;
@@ -47,6 +45,10 @@ public:
     int Conta_tentativas = 0;
     QString IP_Capturado;
     QString clausulawhere;
+    // Whether the start-up found no usable database (the mark "ERROBD" in clausulawhere, which
+    // is still written for any other reader), and setting that mark.
+    bool SemBancoUtilizavel() const;
+    void MarcaSemBancoUtilizavel();
     QString clausulaDependente;
     int int_guarda1 = 0;
     int int_guarda2 = 0;
@@ -59,7 +61,7 @@ public:
     // (added at start-up to a database made before them) and this user may write them; false
     // otherwise, and the program works without them.
     bool ExisteHistoricoFila = false;
-    QPointer<QWidget> FormMensagem;
+    QPointer<QObject> FormMensagem;
     QString Log_Banco;
     // Settings loaded by the deferred configuration load.
     QString RelatoriosPDF;
@@ -117,6 +119,18 @@ public:
     // told kMensagemSemConexao, the program goes on. Cleared by IniciaTransacao.
     bool ConexaoPerdidaNaEscrita = false;
     static const QString kMensagemSemConexao;
+    // What the write path met when it last failed, with the database's own text, for a
+    // caller that reports rather than only shows: the operator was already told (or the
+    // caller said it tells conflicts itself). Cleared by IniciaTransacao.
+    enum class FalhaEscrita {
+        Nenhuma,
+        Conflito,       // another station's change; the group was undone, the program goes on
+        SemConexao,     // the server was lost; nothing of the group was written
+        Instrucao,      // a statement failed: logged, reported on request, the program asked to end
+        Commit,         // the commit failed: told and reported, the program goes on
+    };
+    FalhaEscrita UltimaFalhaEscrita = FalhaEscrita::Nenhuma;
+    QString TextoUltimaFalhaEscrita;
     // Seconds a write waits for a row another station holds ("Espera bloqueio" in section
     // "geral" of the settings file, default 10).
     int EsperaBloqueio = 10;
@@ -125,9 +139,9 @@ public:
     // The company choice dialog, supplied by the program (the pick-one dialog): returns the
     // chosen company's number, or -1 when the operator did not confirm.
     std::function<int(const QList<EmpresaConfigurada> &)> EscolhaDeEmpresa;
-    // The start-up message window, supplied by the program (a frameless form of the suite's
-    // base form); without it a plain window is used.
-    std::function<QWidget *()> CriaFormMensagem;
+    // The start-up message window, supplied by the program (a form of the suite's base form,
+    // which the operator hooks show frameless); without it a plain window is used.
+    std::function<QObject *()> CriaFormMensagem;
 
     // The company prefix ("" or "#CONFn#") chosen at start-up.
     QString PrefixoEmpresa;
@@ -150,12 +164,12 @@ public:
 
     // Scripts on the club connection (ScriptsSql.cpp): build `Script`, then run it.
     std::unique_ptr<QStringList> Script;
-    QPointer<QWidget> GuardaQuemChamou;
+    QPointer<QObject> GuardaQuemChamou;
     fb::ScriptRunner FDScript;
     void CriaLista_FDSCRIPT();
     void inicializa_CriaLista_FDSCRIPT();
-    bool ExecutaSqlScript(QWidget *QuemChamou);
-    QString ExecutaSqlScript(const QString &NomeArquivo, int maxNumProc, QWidget *QuemChamou, const QString &NomeProcedureTMP);
+    bool ExecutaSqlScript(QObject *QuemChamou);
+    QString ExecutaSqlScript(const QString &NomeArquivo, int maxNumProc, QObject *QuemChamou, const QString &NomeProcedureTMP);
     void FDScriptProgress(int feitos, int total);
 
     // The per-terminal configuration table (ConfiguracaoTerminal.cpp). Table and key names
@@ -197,6 +211,7 @@ public:
 
 private:
     bool leituraDaEscrita_ = false;
+    void anotaFalha(FalhaEscrita falha, const QString &texto);
     // BuscaIMG with the decoded picture no smaller than `tamanhoMinimo` (invalid: full size).
     std::optional<ImagemJpeg> BuscaFoto(int Codigo, int tipo, int CodigoDependente, bool Miniatura, QSize tamanhoMinimo);
     bool CarregaBiblioteca();

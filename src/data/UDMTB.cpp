@@ -1,14 +1,12 @@
 #include "data/UDMTB.h"
 
 #include "common/Aleatorio.h"
-#include "common/ui/Dialogos.h"
 #include "common/Implantacao.h"
 #include "common/LiteraisSql.h"
-#include "common/ui/PainelMensagem.h"
 #include "common/TextoValores.h"
 #include "data/AjudantesDados.h"
 #include "data/BibliotecaCliente.h"
-#include "data/EsperaBanco.h"
+#include "data/Operador.h"
 #include "data/UDM.h"
 #include "fb/Error.h"
 #include "fb/ScriptRunner.h"
@@ -24,7 +22,7 @@ TDMTB::TDMTB(QObject *parent) : QObject(parent)
     configura(SqlConnCliente, implantacao::SuporteBaseCliente);
     // Statements and scripts of the support module wait behind the database layer's dialog.
     for (ConexaoBanco *conexao : {&SQLConnTB, &SqlConnTB100, &SqlConnCliente})
-        conexao->Espera = esperabanco::executa;
+        conexao->Espera = operador::ExecutaComEspera;
     SQLConnTB.OnRecover = [this](ConexaoBanco &c, const fb::Error &e, AcaoRecuperacao &a) { SQLConnTBRecover(c, e, a); };
     SqlConnTB100.OnRecover = [this](ConexaoBanco &c, const fb::Error &e, AcaoRecuperacao &a) { SqlConnTB100Recover(c, e, a); };
     try {
@@ -109,18 +107,18 @@ void TDMTB::SqlConnTB100Recover(ConexaoBanco &, const fb::Error &, AcaoRecuperac
 void TDMTB::reporta(const QString &mensagem, bool mostra)
 {
     if (mostra)
-        MensagemSistema(0, mensagem);
+        operador::MensagemSistema(0, mensagem);
     else
         Ultimo_Erro_Script = mensagem;
 }
 
-bool TDMTB::ExecutaSqlScript_geral(QWidget *QuemChamou, const QStringList &Script_func, ExecutorScript &FDSCript, bool MostraERRO)
+bool TDMTB::ExecutaSqlScript_geral(QObject *QuemChamou, const QStringList &Script_func, ExecutorScript &FDSCript, bool MostraERRO)
 {
     Ultimo_Erro_Script.clear();
     if (Script_func.join(QLatin1Char('\n')).trimmed().isEmpty())
         return false;
     if (QuemChamou) {
-        MostraPainelMensagem(QuemChamou, QStringLiteral("Aguarde, ..............."));
+        operador::MostraPainel(QuemChamou, QStringLiteral("Aguarde, ..............."));
         GuardaQuemChamou = QuemChamou;
     }
     bool resultado = false;
@@ -140,7 +138,7 @@ bool TDMTB::ExecutaSqlScript_geral(QWidget *QuemChamou, const QStringList &Scrip
     }
     FDSCript.Runner.clear();
     if (GuardaQuemChamou)
-        FechaPainelMensagem(GuardaQuemChamou);
+        operador::FechaPainel(GuardaQuemChamou);
     GuardaQuemChamou = nullptr;
     return resultado;
 }

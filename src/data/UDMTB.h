@@ -34,7 +34,7 @@ public:
     QString CNPJCliente_TB(int codcliente, bool mascara);
     // Runs a script with one of the runners below, as one unit of work; false when it was
     // refused or failed (the message shown, or kept in Ultimo_Erro_Script).
-    bool ExecutaSqlScript_geral(QWidget *QuemChamou, const QStringList &Script_func, ExecutorScript &FDSCript, bool MostraERRO);
+    bool ExecutaSqlScript_geral(QObject *QuemChamou, const QStringList &Script_func, ExecutorScript &FDSCript, bool MostraERRO);
     static int codigo_interno_cliente(int codigo) { return codigo; }
     // Recovery of SQLConnTB and SqlConnTB100: note the time in Log_Banco_TB / Log_Banco_100
     // and retry (ConexaoBanco bounds the repetitions).
@@ -51,7 +51,7 @@ public:
     QString Log_Banco_TB;
     QString Log_Banco_100;
     int cliente_selecionado = 0;
-    QPointer<QWidget> GuardaQuemChamou;
+    QPointer<QObject> GuardaQuemChamou;
 
 private:
     void configura(ConexaoBanco &conexao, const char *chaveBanco);

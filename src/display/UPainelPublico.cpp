@@ -55,11 +55,11 @@ TFrmPainelPublico::~TFrmPainelPublico()
 bool TFrmPainelPublico::Inicia()
 {
     while (!dm_.Configuracoes_realizadas) {
-        if (aplicacao::terminoSolicitado() || dm_.clausulawhere == QLatin1String("ERROBD"))
+        if (aplicacao::terminoSolicitado() || dm_.SemBancoUtilizavel())
             return false;
         QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents, 50);
     }
-    if (aplicacao::terminoSolicitado() || dm_.clausulawhere == QLatin1String("ERROBD") || !dm_.SQLConnection1.TemConexao())
+    if (aplicacao::terminoSolicitado() || dm_.SemBancoUtilizavel() || !dm_.SQLConnection1.TemConexao())
         return false;
     recarga_->Acompanha(&dm_.SQLConnection1.Conexao(), evento_);
     tempos_.start();

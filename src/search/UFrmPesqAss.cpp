@@ -11,7 +11,7 @@
 #include "common/ui/Fontes.h"
 #include "common/ui/PainelMensagem.h"
 #include "common/ui/PintaLinhaGrade.h"
-#include "common/ui/Sistema.h"
+#include "common/Sistema.h"
 #include "components/BitBtnPlus.h"
 #include "data/AjudantesDados.h"
 #include "data/ConfiguracaoCPU.h"

@@ -31,7 +31,7 @@ TEST(BancoEmUso, AnEmbeddedDatabaseHeldByAnotherProcessIsExplainedWithTheWayToSh
     outro.waitForFinished(10000);
 
     EXPECT_TRUE(aplicacao::terminoSolicitado());
-    EXPECT_EQ(dm.clausulawhere, QStringLiteral("ERROBD"));
+    EXPECT_TRUE(dm.SemBancoUtilizavel());
     ASSERT_EQ(m.dialogos.pedidos.size(), 1);
     const QString texto = m.dialogos.pedidos[0].texto;
     EXPECT_TRUE(texto.startsWith(QStringLiteral("\rNão foi possível conectar ao banco de dados: \r") + m.clube.database + QStringLiteral("\r\r")))

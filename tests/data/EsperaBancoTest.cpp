@@ -1,7 +1,7 @@
 // The database layer's wait dialog: shown for slow work only, while the work runs on a
 // worker thread and the program's timers keep running.
 
-#include "data/EsperaBanco.h"
+#include "common/ui/EsperaBanco.h"
 #include "data/UDMTB.h"
 #include "fb/Error.h"
 #include "support/ModuloDados.h"

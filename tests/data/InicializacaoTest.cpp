@@ -3,7 +3,8 @@
 #include "common/ArquivoIni.h"
 #include "common/LiteraisSql.h"
 #include "common/LogDebug.h"
-#include "common/ui/Sistema.h"
+#include "common/Sistema.h"
+#include "data/Operador.h"
 #include "support/ModuloDados.h"
 
 #include <gtest/gtest.h>
@@ -12,7 +13,7 @@ using testing_support::ModuloDados;
 
 namespace {
 
-QString identidade() { return IdentificacaoComputador(QStringLiteral("C")); }
+QString identidade() { return IdentificacaoComputador(QStringLiteral("C"), operador::MostraMensagem); }
 
 } // namespace
 
@@ -100,7 +101,7 @@ TEST(Inicializacao, AnUnusableSettingsFileGivesErrobdAndSaysWhichFileLacksWhat)
         if (!c.conteudo.isNull())
             m.programa.escreveIni(c.conteudo);
         TDM &dm = m.inicia();
-        EXPECT_EQ(dm.clausulawhere, QStringLiteral("ERROBD")) << c.nome;
+        EXPECT_TRUE(dm.SemBancoUtilizavel()) << c.nome;
         EXPECT_FALSE(aplicacao::terminoSolicitado()) << c.nome;
         EXPECT_FALSE(dm.Configuracoes_realizadas);
         EXPECT_TRUE(dm.FormMensagem.isNull());
@@ -139,7 +140,8 @@ TEST(Inicializacao, CancelledCompanyChoiceEndsTheProgram)
     m.empresaEscolhida = -1;
     TDM &dm = m.inicia();
     EXPECT_TRUE(aplicacao::terminoSolicitado());
-    EXPECT_EQ(dm.clausulawhere, QStringLiteral("ERROBD"));
+    EXPECT_TRUE(dm.SemBancoUtilizavel());
+    EXPECT_EQ(dm.clausulawhere, QStringLiteral("ERROBD")); // still written for other readers
     EXPECT_FALSE(dm.SQLConnection1.Connected());
     EXPECT_TRUE(dm.FormMensagem.isNull());
 }
@@ -151,7 +153,7 @@ TEST(Inicializacao, CompaniesNeedTheFirstOne)
     m.configura(QStringLiteral("[geral]\r\n#CONF2#Base de dados TEMBRO={clube}\r\n"));
     TDM &dm = m.inicia();
     EXPECT_TRUE(m.empresasOferecidas.isEmpty());
-    EXPECT_EQ(dm.clausulawhere, QStringLiteral("ERROBD"));
+    EXPECT_TRUE(dm.SemBancoUtilizavel());
     EXPECT_FALSE(aplicacao::terminoSolicitado());
 }
 
@@ -162,7 +164,7 @@ TEST(Inicializacao, RefusedConnectionIsToldAndEndsTheProgram)
     TDM &dm = m.inicia();
     EXPECT_EQ(m.dialogos.textos(), QStringList{QStringLiteral("\rNão foi possível conectar ao banco de dados: \r/nao/existe/clube.fdb")});
     EXPECT_TRUE(aplicacao::terminoSolicitado());
-    EXPECT_EQ(dm.clausulawhere, QStringLiteral("ERROBD"));
+    EXPECT_TRUE(dm.SemBancoUtilizavel());
     EXPECT_TRUE(dm.FormMensagem.isNull());
     EXPECT_FALSE(dm.Timer1.isActive());
     EXPECT_EQ(ArquivoIni(m.programa.ini()).le(QStringLiteral("geral"), QStringLiteral("Tempo para desconectar")), QString());
@@ -238,7 +240,7 @@ TEST(Inicializacao, WorkstationNumberRegistration)
             EXPECT_EQ(m.dialogos.textos(),
                       QStringList{QStringLiteral("Erro de identificação do computador. Identificação: 5 existente no tembro.ini, está em duplicidade.")})
                 << c.nome;
-            EXPECT_EQ(dm.clausulawhere, QStringLiteral("ERROBD")) << c.nome;
+            EXPECT_TRUE(dm.SemBancoUtilizavel()) << c.nome;
             EXPECT_FALSE(dm.Timer1.isActive());
             EXPECT_FALSE(dm.Configuracoes_realizadas);
             EXPECT_TRUE(dm.FormMensagem.isNull());
@@ -273,5 +275,5 @@ TEST(Inicializacao, OtherClientLibraryIsFetchedFirst)
                              "através da Internet. Caso o problema persista, entre em contato com o Suporte da Quinta Vera."));
     EXPECT_TRUE(m.dialogos.pedidos[1].texto.contains(QStringLiteral("fbclient25.dll"))) << m.dialogos.pedidos[1].texto.toStdString();
     EXPECT_TRUE(aplicacao::terminoSolicitado());
-    EXPECT_EQ(dm.clausulawhere, QStringLiteral("ERROBD"));
+    EXPECT_TRUE(dm.SemBancoUtilizavel());
 }

@@ -1,7 +1,7 @@
 // The log-in register and the data module's scripts, on real databases.
 
 #include "common/ui/PainelMensagem.h"
-#include "common/ui/Sistema.h"
+#include "common/Sistema.h"
 #include "data/RegistroLogin.h"
 #include "support/ModuloDados.h"
 

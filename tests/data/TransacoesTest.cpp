@@ -1,6 +1,8 @@
 // The write path: IniciaTransacao and ExecutaSqlCommit on real statements.
 
 #include "common/Programa.h"
+#include "common/ui/InstalaOperador.h"
+#include "data/Operador.h"
 #include "support/DatabaseTest.h"
 #include "support/ModuloDados.h"
 
@@ -125,6 +127,8 @@ TEST_P(TransacoesTest, StatementErrorRollsBackLogsReportsAndEndsTheProgram)
     EXPECT_EQ(r.rows[0][2].toString(), QStringLiteral("insert into EVENTOS (CODIGO) values (1)"));
     EXPECT_EQ(QStringLiteral("Erro ao executar SQL\r") + r.rows[0][3].toString(), m->dialogos.pedidos[0].texto);
     EXPECT_EQ(r.rows[0][4].toString(), QStringLiteral("FrmFilaEventos"));
+    EXPECT_EQ(dm->UltimaFalhaEscrita, TDM::FalhaEscrita::Instrucao);
+    EXPECT_EQ(dm->TextoUltimaFalhaEscrita, r.rows[0][3].toString());
 
     fb::Connection suporte;
     suporte.attach(m->suporte);
@@ -207,6 +211,10 @@ TEST_P(TransacoesTest, CommitErrorIsToldReportedAndReturnsFalse)
     EXPECT_FALSE(dm->ExecutaSqlCommit(false, true, QString(), 0));
     ASSERT_EQ(m->dialogos.pedidos.size(), 1);
     EXPECT_TRUE(m->dialogos.pedidos[0].texto.startsWith(QStringLiteral("\rErro ao executar COMMIT\r")));
+    EXPECT_EQ(dm->UltimaFalhaEscrita, TDM::FalhaEscrita::Commit);
+    EXPECT_FALSE(dm->TextoUltimaFalhaEscrita.isEmpty());
+    EXPECT_EQ(m->dialogos.pedidos[0].texto.mid(m->dialogos.pedidos[0].texto.indexOf(QLatin1String("COMMIT\r")) + 7),
+              dm->TextoUltimaFalhaEscrita);
     EXPECT_FALSE(dm->FDTransaction1->active());
     EXPECT_FALSE(aplicacao::terminoSolicitado());
     EXPECT_EQ(conta(QStringLiteral("select count(*) from EVENTOS")), 0);
@@ -228,6 +236,57 @@ TEST_P(TransacoesTest, UndeliverableReportDoesNotHideTheError)
     EXPECT_EQ(p[1].tipo, dialogos::Tipo::Confirmacao);
     EXPECT_EQ(p[2].tipo, dialogos::Tipo::Erro); // the report's own failure, after the original error
     EXPECT_TRUE(aplicacao::terminoSolicitado());
+}
+
+// A row another station holds past the wait is a conflict: the group is undone, the operator
+// is told once in the conflict message (unless the caller tells it), and the outcome says so.
+TEST_P(TransacoesTest, ARowHeldElsewhereIsAConflictWithItsOutcome)
+{
+    executa(QStringLiteral("insert into EVENTOS (CODIGO) values (1)"), true, 9);
+    fb::Transaction outra(m->clubeDireto());
+    outra.start();
+    TFDQueryLegado trava(&m->clubeDireto(), &outra);
+    trava.setCommandtext(QStringLiteral("update EVENTOS set CODIGO = 1 where CODIGO = 1"));
+    trava.ExecSQL();
+    dm->FDTransaction1->setLockTimeout(1);
+    m->dialogos.pedidos.clear();
+
+    EXPECT_FALSE(executa(QStringLiteral("update EVENTOS set CODIGO = 2 where CODIGO = 1"), true, 9));
+    EXPECT_TRUE(dm->ConflitoNaEscrita);
+    EXPECT_EQ(dm->UltimaFalhaEscrita, TDM::FalhaEscrita::Conflito);
+    EXPECT_FALSE(dm->TextoUltimaFalhaEscrita.isEmpty());
+    EXPECT_EQ(m->dialogos.textos(), QStringList{TDM::kMensagemConflito});
+    EXPECT_FALSE(aplicacao::terminoSolicitado());
+    outra.rollback();
+    EXPECT_EQ(conta(QStringLiteral("select count(*) from EVENTOS where CODIGO = 1")), 1);
+}
+
+// Data shows nothing itself: without the program's operator hooks a statement error still
+// rolls back, logs and ends the group, with the outcome and text for the caller, but no
+// dialog appears and the program's own termination request is left alone.
+TEST_P(TransacoesTest, WithoutOperatorHooksTheErrorIsReportedNotShown)
+{
+    operador::instala({});
+    const bool executou = executa(QStringLiteral("insert into TABELA_QUE_NAO_EXISTE values (1)"), true, 9);
+    const bool terminoDoOperador = operador::TerminoSolicitado();
+    InstalaOperador();
+    EXPECT_FALSE(executou);
+    EXPECT_TRUE(m->dialogos.pedidos.isEmpty()) << m->dialogos.textos().join('|').toStdString();
+    EXPECT_TRUE(terminoDoOperador);
+    EXPECT_FALSE(aplicacao::terminoSolicitado());
+    EXPECT_FALSE(operador::TerminoSolicitado()); // the program's hooks answer again
+    EXPECT_EQ(dm->UltimaFalhaEscrita, TDM::FalhaEscrita::Instrucao);
+    EXPECT_TRUE(dm->TextoUltimaFalhaEscrita.contains(QStringLiteral("TABELA_QUE_NAO_EXISTE")))
+        << dm->TextoUltimaFalhaEscrita.toStdString();
+    const fb::ResultSet r = logs();
+    ASSERT_EQ(r.rows.size(), 1u);
+    EXPECT_EQ(r.rows[0][3].toString(), dm->TextoUltimaFalhaEscrita);
+    EXPECT_FALSE(dm->FDTransaction1->active());
+
+    // The next group starts clean.
+    EXPECT_TRUE(executa(QStringLiteral("insert into EVENTOS (CODIGO) values (3)"), true, 9));
+    EXPECT_EQ(dm->UltimaFalhaEscrita, TDM::FalhaEscrita::Nenhuma);
+    EXPECT_TRUE(dm->TextoUltimaFalhaEscrita.isEmpty());
 }
 
 INSTANTIATE_TEST_SUITE_P(Backends, TransacoesTest,

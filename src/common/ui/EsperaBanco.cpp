@@ -1,6 +1,6 @@
 // Running database work on a worker thread behind the wait dialog.
 
-#include "data/EsperaBanco.h"
+#include "common/ui/EsperaBanco.h"
 
 #include <QApplication>
 #include <QDialog>

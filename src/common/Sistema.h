@@ -1,13 +1,15 @@
 #pragma once
 // Services of the operating system: the computer's identity, its local IP address, the
-// maker's web pages and running another program.
+// maker's web pages and running another program. No window: a notice, where one is due,
+// goes to the caller's `avisa`.
 
 #include <QString>
+#include <functional>
 
 // The identity of this computer: the volume serial number of the root file system as eight
 // upper-case hexadecimal digits; where it cannot be read, a time stamp kept in the settings
-// file under "SEM ACESSO HD" (written, with a notice, on the first such run).
-QString IdentificacaoComputador(const QString &unidade);
+// file under "SEM ACESSO HD" (written on the first such run, after `avisa` tells the operator).
+QString IdentificacaoComputador(const QString &unidade, const std::function<void(const QString &)> &avisa);
 
 // This computer's IPv4 address (the last one its host name resolves to), or empty.
 QString IPLocal();

@@ -1,8 +1,7 @@
-#include "common/ui/Sistema.h"
+#include "common/Sistema.h"
 
 #include "common/Aleatorio.h"
 #include "common/ConfiguracaoIni.h"
-#include "common/ui/Dialogos.h"
 #include "common/Implantacao.h"
 
 #include <QDesktopServices>
@@ -45,7 +44,7 @@ bool numeroSerieDoDisco(quint32 &serie)
 
 } // namespace
 
-QString IdentificacaoComputador(const QString &unidade)
+QString IdentificacaoComputador(const QString &unidade, const std::function<void(const QString &)> &avisa)
 {
     Q_UNUSED(unidade); // the drive letter of other systems: here the root file system answers
     quint32 serie = 0;
@@ -54,7 +53,8 @@ QString IdentificacaoComputador(const QString &unidade)
     const QString guardada = LeIni(QStringLiteral("SEM ACESSO HD"), QString(), NADATB);
     if (!guardada.isEmpty())
         return guardada;
-    dialogos::MostraMensagem(QStringLiteral("Gravando configuracao de identificação do computador"));
+    if (avisa)
+        avisa(QStringLiteral("Gravando configuracao de identificação do computador"));
     const QString carimbo = relogio::agora().toString(QStringLiteral("yyyyMMddHHmmss"));
     GravaIni(QStringLiteral("SEM ACESSO HD"), carimbo, QString());
     return carimbo;

@@ -1,7 +1,6 @@
 #include "common/ArquivoIni.h"
 #include "common/LogDebug.h"
-#include "common/ui/Sistema.h"
-#include "support/DialogosGravados.h"
+#include "common/Sistema.h"
 #include "support/ProgramaSimulado.h"
 
 #include <QDesktopServices>
@@ -13,26 +12,26 @@
 
 #include <gtest/gtest.h>
 
-using testing_support::DialogosGravados;
 using testing_support::ProgramaSimulado;
 
 TEST(Sistema, ComputerIdentityIsTheDiskSerialOrAStoredTimeStamp)
 {
     ProgramaSimulado p;
-    DialogosGravados d;
-    const QString serie = IdentificacaoComputador(QStringLiteral("C"));
+    QStringList avisos;
+    const auto avisa = [&avisos](const QString &texto) { avisos << texto; };
+    const QString serie = IdentificacaoComputador(QStringLiteral("C"), avisa);
     EXPECT_TRUE(QRegularExpression(QStringLiteral("^[0-9A-F]{8}$")).match(serie).hasMatch()) << serie.toStdString();
-    EXPECT_EQ(IdentificacaoComputador(QStringLiteral("C")), serie);
-    EXPECT_TRUE(d.pedidos.isEmpty());
+    EXPECT_EQ(IdentificacaoComputador(QStringLiteral("C"), avisa), serie);
+    EXPECT_TRUE(avisos.isEmpty());
 
     sistema::simulaSemAcessoAoDisco(true);
     relogio::fixa(QDateTime(QDate(2026, 12, 15), QTime(9, 8, 7)));
-    EXPECT_EQ(IdentificacaoComputador(QStringLiteral("C")), QStringLiteral("20261215090807"));
-    EXPECT_EQ(d.textos(), QStringList{QStringLiteral("Gravando configuracao de identificação do computador")});
+    EXPECT_EQ(IdentificacaoComputador(QStringLiteral("C"), avisa), QStringLiteral("20261215090807"));
+    EXPECT_EQ(avisos, QStringList{QStringLiteral("Gravando configuracao de identificação do computador")});
     EXPECT_EQ(ArquivoIni(p.ini()).le(QStringLiteral("FilaEventos"), QStringLiteral("SEM ACESSO HD")), QStringLiteral("20261215090807"));
     relogio::fixa(QDateTime(QDate(2027, 1, 1), QTime(0, 0)));
-    EXPECT_EQ(IdentificacaoComputador(QStringLiteral("C")), QStringLiteral("20261215090807"));
-    EXPECT_EQ(d.pedidos.size(), 1);
+    EXPECT_EQ(IdentificacaoComputador(QStringLiteral("C"), avisa), QStringLiteral("20261215090807"));
+    EXPECT_EQ(avisos.size(), 1);
     sistema::simulaSemAcessoAoDisco(false);
 }
 
