@@ -147,11 +147,6 @@ void TFrmFilaEventos::MostraFila(const FilaDoLocal &fila)
     MostraQuadras(fila);
 }
 
-QString TFrmFilaEventos::SqlQuadras(int evento, const QString &filtro)
-{
-    return leitorFila::SqlQuadras(evento, filtro);
-}
-
 void TFrmFilaEventos::CarregaQuadras()
 {
     FilaDoLocal fila;

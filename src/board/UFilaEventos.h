@@ -84,8 +84,6 @@ public:
     // them makes it read again. Nothing when a read is already under way (that one will
     // read again instead).
     std::optional<FilaDoLocal> LeFilaSemReentrar();
-    static QString SqlQuadras(int evento, const QString &filtro);
-    QString SqlQuadras(const QString &filtro) const { return SqlQuadras(evento_selecionado, filtro); }
 
     // Cards.
     void Inclui_Nome(bool VerificaNomes, int Cota, const QString &Nome, const QString &Equipe, const QString &Categoria,

@@ -34,6 +34,20 @@ bool RegistraEntrada(TDM &dm, int inscricao, int evento, int matricula, const QS
     return dm.ExecutaSemRegistro(formulario);
 }
 
+namespace {
+
+// Runs the statement set in dm.SQL with no audit row of its own; an error shows `textoDoLog`,
+// the statement with its values spelled out.
+bool executaSemRegistro(TDM &dm, const QString &textoDoLog, const QString &formulario)
+{
+    dm.InstrucaoDoLog = textoDoLog;
+    const bool executou = dm.ExecutaSemRegistro(formulario);
+    dm.InstrucaoDoLog.clear(); // not run (the group had ended): not the next statement's text
+    return executou;
+}
+
+} // namespace
+
 bool RegistraEntradaQuadra(TDM &dm, const QList<int> &inscricoes, int quadra, const QString &formulario)
 {
     if (!dm.ExisteHistoricoFila || inscricoes.isEmpty())
@@ -42,23 +56,26 @@ bool RegistraEntradaQuadra(TDM &dm, const QList<int> &inscricoes, int quadra, co
     for (int i : inscricoes)
         codigos.append(QString::number(i));
     const QString lista = codigos.join(QLatin1Char(','));
+    const QString marcadores = QStringList(inscricoes.size(), QStringLiteral("?")).join(QLatin1Char(','));
     const QString semHistorico =
         QStringLiteral("insert into HISTORICO_FILA (INSCRICAO, EVENTO, MATRICULA, NOME, EQUIPE, CATEGORIA) "
                        "select c.codigo, c.Evento, c.Matricula, substring(c.Nome from 1 for 100), substring(c.Equipe from 1 for 40), "
                        "substring(c.Categoria from 1 for 40) from cadastrados c where c.codigo in (%1) and not exists "
-                       "(select 1 from HISTORICO_FILA h where h.INSCRICAO = c.codigo)")
-            .arg(lista);
-    dm.SQL.setCommandtext(semHistorico);
-    if (!dm.ExecutaSemRegistro(formulario))
+                       "(select 1 from HISTORICO_FILA h where h.INSCRICAO = c.codigo)");
+    dm.SQL.setCommandtext(semHistorico.arg(marcadores));
+    for (int i = 0; i < inscricoes.size(); ++i)
+        dm.SQL.Params(i).AsInteger(inscricoes[i]);
+    if (!executaSemRegistro(dm, semHistorico.arg(lista), formulario))
         return false;
     // One statement, so the members of the game share its moment.
     const QString sql = QStringLiteral("update HISTORICO_FILA h set QUADRA = %1, ENTRADA_QUADRA = current_timestamp, SAIDA_QUADRA = null, "
                                        "LIMITE_MINUTOS = (select l.MINUTOS from LIMITES_TEMPO_JOGO l where l.EVENTO = h.EVENTO and "
-                                       "l.CATEGORIA = h.CATEGORIA) where INSCRICAO in (%2)")
-                            .arg(quadra)
-                            .arg(lista);
-    dm.SQL.setCommandtext(sql);
-    return dm.ExecutaSemRegistro(formulario);
+                                       "l.CATEGORIA = h.CATEGORIA) where INSCRICAO in (%2)");
+    dm.SQL.setCommandtext(sql.arg(QStringLiteral("?"), marcadores));
+    dm.SQL.Params(0).AsInteger(quadra);
+    for (int i = 0; i < inscricoes.size(); ++i)
+        dm.SQL.Params(i + 1).AsInteger(inscricoes[i]);
+    return executaSemRegistro(dm, sql.arg(QString::number(quadra), lista), formulario);
 }
 
 bool RegistraSaidaQuadra(TDM &dm, int quadra, const QString &formulario)
@@ -70,10 +87,11 @@ bool RegistraSaidaQuadra(TDM &dm, int quadra, const QString &formulario)
     // ended is not known, and now would be wrong.
     const QString sql = QStringLiteral("update HISTORICO_FILA set SAIDA_QUADRA = current_timestamp where QUADRA = %1 and "
                                        "SAIDA_QUADRA is null and ENTRADA_QUADRA = (select max(ENTRADA_QUADRA) from "
-                                       "HISTORICO_FILA where QUADRA = %1 and SAIDA_QUADRA is null)")
-                            .arg(quadra);
-    dm.SQL.setCommandtext(sql);
-    return dm.ExecutaSemRegistro(formulario);
+                                       "HISTORICO_FILA where QUADRA = %1 and SAIDA_QUADRA is null)");
+    dm.SQL.setCommandtext(sql.arg(QStringLiteral("?")));
+    dm.SQL.Params(0).AsInteger(quadra);
+    dm.SQL.Params(1).AsInteger(quadra);
+    return executaSemRegistro(dm, sql.arg(quadra), formulario);
 }
 
 QHash<int, JogoEmQuadra> LeJogosEmQuadra(TDM &dm, TFDQueryLegado &consulta, int evento)
@@ -84,10 +102,9 @@ QHash<int, JogoEmQuadra> LeJogosEmQuadra(TDM &dm, TFDQueryLegado &consulta, int 
     consulta.Close();
     consulta.setCommandtext(QStringLiteral("select h.QUADRA, h.CATEGORIA, h.NOME, l.MINUTOS, h.ENTRADA_QUADRA from HISTORICO_FILA h "
                                            "left join LIMITES_TEMPO_JOGO l on l.EVENTO = h.EVENTO and l.CATEGORIA = h.CATEGORIA "
-                                           "where h.EVENTO = ") +
-                            QString::number(evento) +
-                            QStringLiteral(" and h.ENTRADA_QUADRA >= current_date and h.SAIDA_QUADRA is null "
+                                           "where h.EVENTO = ? and h.ENTRADA_QUADRA >= current_date and h.SAIDA_QUADRA is null "
                                            "order by h.QUADRA, h.ENTRADA_QUADRA desc, h.INSCRICAO"));
+    consulta.Params(0).AsInteger(evento);
     consulta.Open();
     // A game whose court was released by another program stays open here: the latest game of
     // each court is the one on it.

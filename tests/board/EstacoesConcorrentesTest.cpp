@@ -80,6 +80,8 @@ QString ocupacaoAberta(int quadra, int cota)
 
 } // namespace
 
+// The refusals' cases run without a window in tests/data/fila; here, one of them through the
+// dialog: the refusal is told and the board reloaded.
 TEST(EstacoesConcorrentes, CourtEntryRecordsNothingWhenTheCourtOrTheTeamChangedWhileTheDialogWasOpen)
 {
     struct Caso {
@@ -89,13 +91,9 @@ TEST(EstacoesConcorrentes, CourtEntryRecordsNothingWhenTheCourtOrTheTeamChangedW
         int ocupacoes; // open occupation rows afterwards (the other station's)
         int cartoes;   // cards after the reload
     };
-    const QString equipeFora =
-        QStringLiteral("A equipe 7 não está mais na fila: outra estação já a chamou ou removeu. Nada foi registrado.");
     const Caso casos[] = {
-        {"court taken", ocupacaoAberta(102, 1019),
-         QStringLiteral("A quadra escolhida acaba de ser ocupada por outra estação. Nada foi registrado; escolha outra quadra."), 1, 3},
-        {"team served", QStringLiteral("update cadastrados set PAGO = 'T' where equipe = '7'"), equipeFora, 0, 1},
-        {"team removed", QStringLiteral("delete from cadastrados where equipe = '7'"), equipeFora, 0, 1},
+        {"team served", QStringLiteral("update cadastrados set PAGO = 'T' where equipe = '7'"),
+         QStringLiteral("A equipe 7 não está mais na fila: outra estação já a chamou ou removeu. Nada foi registrado."), 0, 1},
     };
     for (const Caso &caso : casos) {
         SCOPED_TRACE(caso.nome);
@@ -118,6 +116,7 @@ TEST(EstacoesConcorrentes, CourtEntryRecordsNothingWhenTheCourtOrTheTeamChangedW
     }
 }
 
+// As for court entry: the cases run without a window in tests/data/fila, one of them here.
 TEST(EstacoesConcorrentes, CourtExitClosesOnlyTheOccupationTheOperatorChose)
 {
     struct Caso {
@@ -126,7 +125,6 @@ TEST(EstacoesConcorrentes, CourtExitClosesOnlyTheOccupationTheOperatorChose)
         int abertasDepois;
     };
     const Caso casos[] = {
-        {"released elsewhere", {QStringLiteral("update SRRESERVAS set TIPORESERVA = 9 where CODACOMODACAO = 102")}, 0},
         {"released and taken again",
          {QStringLiteral("update SRRESERVAS set TIPORESERVA = 9 where CODACOMODACAO = 102"), ocupacaoAberta(102, 1019)}, 1},
     };

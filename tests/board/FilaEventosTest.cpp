@@ -457,31 +457,6 @@ TEST(FilaEventos, AfterTheDrawAndCourtEntryTheCardsAreWhatAFullReloadShows)
     EXPECT_LT(t.cartoes().size(), 9);
 }
 
-TEST(FilaEventos, TheDrawCoversRowsAddedByAnotherStationMeanwhile)
-{
-    QuadroDeTeste t;
-    for (int i = 1; i <= 3; ++i)
-        t.entrada(10, 1000 + i, QString::number(i));
-    TFrmFilaEventos &f = t.abre();
-    t.seleciona(10);
-    // Another station adds an entry right after the count is taken.
-    bool inserido = false;
-    DM->quni.AfterScroll = [&](TFDQueryLegado &q) {
-        if (!inserido && q.commandtext().startsWith(QStringLiteral("select count(*) from cadastrados"))) {
-            inserido = true;
-            t.entrada(10, 1004, QStringLiteral("4"));
-        }
-    };
-    f.RealizaSorteio1Click();
-    DM->quni.AfterScroll = nullptr;
-    ASSERT_TRUE(inserido);
-    const fb::ResultSet r = t.clube(QStringLiteral("select sorteio from cadastrados where evento = 10 order by sorteio"));
-    QList<int> posicoes;
-    for (const auto &linha : r.rows)
-        posicoes << linha[0].toInt();
-    EXPECT_EQ(posicoes, QList<int>({1, 2, 3, 4}));
-}
-
 TEST(FilaEventos, ClearingRemovesEntriesOfNoLocationAndTheCards)
 {
     QuadroDeTeste t;

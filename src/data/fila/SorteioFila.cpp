@@ -1,0 +1,136 @@
+// The statements of the draw.
+
+#include "data/fila/SorteioFila.h"
+
+#include "common/Permutacao.h"
+#include "data/EscritaConcorrente.h"
+#include "data/HistoricoSorteios.h"
+#include "data/ReservaConsulta.h"
+#include "data/UDM.h"
+#include "data/fila/InstrucaoRegistrada.h"
+
+#include <optional>
+
+using fila::detalhe::ExecutaRegistrando;
+
+namespace sorteioFila {
+
+namespace {
+
+const QString kSqlJaSorteado = QStringLiteral("select first 1 1 from cadastrados where evento = ? and coalesce(sorteio, 0) > 0 ");
+
+QString textoJaSorteado(int evento)
+{
+    return QStringLiteral("select first 1 1 from cadastrados where evento = ") + QString::number(evento) +
+           QStringLiteral(" and coalesce(sorteio, 0) > 0 ");
+}
+
+} // namespace
+
+QString MensagemJaSorteado()
+{
+    return QStringLiteral("Já foi realizado sorteio para estas inscrições");
+}
+
+bool JaSorteado(TDM &dm, int evento)
+{
+    ReservaConsulta reserva(dm.quni);
+    TFDQueryLegado &quni = *reserva;
+    quni.Close();
+    quni.setCommandtext(kSqlJaSorteado);
+    quni.Params(0).AsInteger(evento);
+    quni.Open();
+    const bool sorteado = !quni.IsEmpty();
+    quni.Close();
+    return sorteado;
+}
+
+DesfechoFila Sorteia(TDM &dm, int evento, QVector<int> &sorteados, const QString &formulario)
+{
+    const QString e = QString::number(evento);
+    // Each group first locks the location's row, so draws of one location run one after the
+    // other, and then checks that no other station has drawn meanwhile.
+    const auto travaEConfere = [&]() -> std::optional<DesfechoEscrita> {
+        dm.IniciaTransacao(9);
+        dm.SQL.setCommandtext(QStringLiteral("select CODIGO from EVENTOS where CODIGO = ? with lock"));
+        dm.SQL.Params(0).AsInteger(evento);
+        if (!ExecutaRegistrando(dm, QStringLiteral("select CODIGO from EVENTOS where CODIGO = ") + e + QStringLiteral(" with lock"),
+                                false, formulario))
+            return DesfechoDaFalha(dm);
+        dm.SQL.setCommandtext(kSqlJaSorteado);
+        dm.SQL.Params(0).AsInteger(evento);
+        if (!ExecutaRegistrando(dm, textoJaSorteado(evento), false, formulario))
+            return DesfechoDaFalha(dm);
+        if (!dm.SQL.IsEmpty()) {
+            dm.DesfazTransacao();
+            return DesfechoEscrita::Recusado;
+        }
+        return std::nullopt;
+    };
+
+    DesfechoFila desfecho;
+    desfecho.estado = RepeteEmConflito(dm, [&]() {
+        if (const auto parada = travaEConfere())
+            return *parada;
+        dm.SQL.setCommandtext(QStringLiteral("update cadastrados set sorteio = '0' where evento  = ?"));
+        dm.SQL.Params(0).AsInteger(evento);
+        dm.InstrucaoDoLog = QStringLiteral("update cadastrados set sorteio = '0' where evento  = ") + e;
+        const bool gravou = dm.ExecutaSqlCommit(true, true, formulario, 0);
+        dm.InstrucaoDoLog.clear();
+        return gravou ? DesfechoEscrita::Gravado : DesfechoDaFalha(dm);
+    });
+
+    if (desfecho.estado == DesfechoEscrita::Gravado) {
+        {
+            // The count of the location's entries is still taken first, as the draw always has;
+            // the positions below follow the rows actually read, which may differ from it.
+            ReservaConsulta reserva(dm.quni);
+            TFDQueryLegado &quni = *reserva;
+            quni.Close();
+            quni.setCommandtext(QStringLiteral("select count(*) from cadastrados where evento  = ?"));
+            quni.Params(0).AsInteger(evento);
+            quni.Open();
+            quni.Close();
+        }
+
+        desfecho.estado = RepeteEmConflito(dm, [&]() {
+            if (const auto parada = travaEConfere())
+                return *parada;
+            // The rows as they are now, inside the locked transaction.
+            dm.SQL.setCommandtext(QStringLiteral("select Codigo from cadastrados where evento  = ?"));
+            dm.SQL.Params(0).AsInteger(evento);
+            if (!ExecutaRegistrando(dm, QStringLiteral("select Codigo from cadastrados where evento  = ") + e, false, formulario))
+                return DesfechoDaFalha(dm);
+            QList<int> codigos;
+            for (; !dm.SQL.Eof(); dm.SQL.Next())
+                codigos.append(dm.SQL.Fields(0).AsInteger());
+
+            // Every row read gets a distinct position 1..N, N being the rows actually read: a
+            // uniform permutation from a seed of the system's random source, recorded with it.
+            const int n = static_cast<int>(codigos.size());
+            const quint64 semente = permutacao::semente();
+            sorteados = permutacao::posicoes(n, semente);
+
+            // One prepared update for every row; the audit trail still shows each row's statement
+            // with its values.
+            dm.SQL.setCommandtext(QStringLiteral("update cadastrados set sorteio = ? where Codigo = ?"));
+            for (int k = 0; k < n; ++k) {
+                dm.SQL.Params(0).AsInteger(sorteados[k]);
+                dm.SQL.Params(1).AsInteger(codigos[k]);
+                if (!ExecutaRegistrando(dm,
+                                        QStringLiteral("update cadastrados set sorteio = ") + QString::number(sorteados[k]) +
+                                            QStringLiteral(" where Codigo = ") + QString::number(codigos[k]),
+                                        true, formulario))
+                    return DesfechoDaFalha(dm);
+            }
+            if (!historicoSorteios::Grava(dm, evento, semente, codigos, sorteados, formulario))
+                return DesfechoDaFalha(dm);
+            return dm.ExecutaSqlCommit(false, true, formulario, 0) ? DesfechoEscrita::Gravado : DesfechoDaFalha(dm);
+        });
+    }
+    if (desfecho.estado == DesfechoEscrita::Recusado)
+        desfecho.recusa = MensagemJaSorteado();
+    return desfecho;
+}
+
+} // namespace sorteioFila

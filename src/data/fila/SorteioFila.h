@@ -1,0 +1,27 @@
+#pragma once
+// The draw of a location's queue order: every entry of the location (served ones too) gets a
+// distinct position 1..N from a recorded seed, once; draws of one location run one after the
+// other, whichever station makes them.
+
+#include "data/fila/DesfechoFila.h"
+
+#include <QString>
+#include <QVector>
+
+class TDM;
+
+namespace sorteioFila {
+
+// Whether the location's entries were drawn already (read before anything is written).
+bool JaSorteado(TDM &dm, int evento);
+
+// Draws `evento`: first resets its positions to 0 in one write group, then (after the count of
+// its entries, as the draw has always taken it) gives the rows read inside a second group their
+// positions and records the draw with its seed. Each group locks the location's row and is
+// refused when another station drew meanwhile. `sorteados` receives the positions given, by
+// row read, as soon as they are drawn. `formulario` names the window in the audit trail.
+DesfechoFila Sorteia(TDM &dm, int evento, QVector<int> &sorteados, const QString &formulario);
+
+QString MensagemJaSorteado();
+
+} // namespace sorteioFila
