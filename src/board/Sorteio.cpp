@@ -7,6 +7,7 @@
 #include "data/HistoricoSorteios.h"
 #include "data/ReservaConsulta.h"
 #include "data/UDM.h"
+#include "data/fila/LimpezaFila.h"
 #include "board/UHistoricoSorteios.h"
 
 bool TFrmFilaEventos::JaSorteado(int numero) const
@@ -110,9 +111,8 @@ bool TFrmFilaEventos::SorteiaPosicoes()
 
 void TFrmFilaEventos::LimpalistadoEvento1Click()
 {
-    DM->IniciaTransacao(9);
-    DM->SQL.setCommandtext(QStringLiteral("delete from cadastrados where evento = -1"));
-    DM->ExecutaSqlCommit(true, true, QString(), 0);
+    if (limpezaFila::LimpaSemLocal(*DM).estado == DesfechoEscrita::Conflito)
+        dialogos::MostraMensagem(TDM::kMensagemConflito);
     LimpaCartoes(false, this);
 }
 

@@ -84,10 +84,9 @@ QHash<int, JogoEmQuadra> LeJogosEmQuadra(TDM &dm, TFDQueryLegado &consulta, int 
     consulta.Close();
     consulta.setCommandtext(QStringLiteral("select h.QUADRA, h.CATEGORIA, h.NOME, l.MINUTOS, h.ENTRADA_QUADRA from HISTORICO_FILA h "
                                            "left join LIMITES_TEMPO_JOGO l on l.EVENTO = h.EVENTO and l.CATEGORIA = h.CATEGORIA "
-                                           "where h.EVENTO = ") +
-                            QString::number(evento) +
-                            QStringLiteral(" and h.ENTRADA_QUADRA >= current_date and h.SAIDA_QUADRA is null "
+                                           "where h.EVENTO = ? and h.ENTRADA_QUADRA >= current_date and h.SAIDA_QUADRA is null "
                                            "order by h.QUADRA, h.ENTRADA_QUADRA desc, h.INSCRICAO"));
+    consulta.Params(0).AsInteger(evento);
     consulta.Open();
     // A game whose court was released by another program stays open here: the latest game of
     // each court is the one on it.
