@@ -91,14 +91,17 @@ struct PisoCarga {
     int decodificar = -1;
     void operator()(int evento)
     {
-        fila.setCommandtext(leitorFila::SqlFila(evento));
+        fila.setCommandtext(leitorFila::SqlFila());
+        fila.Params(0).AsInteger(evento);
         fila.Open();
         QList<int> matriculas;
         for (; !fila.Eof(); fila.Next())
             matriculas.append(fila.Fields(0).AsInteger());
-        quadras.setCommandtext(leitorFila::SqlContaQuadras(evento));
+        quadras.setCommandtext(leitorFila::SqlContaQuadras());
+        quadras.Params(0).AsInteger(evento);
         quadras.Open();
-        quadras.setCommandtext(leitorFila::SqlQuadras(evento, QString()));
+        quadras.setCommandtext(leitorFila::SqlQuadras(QString()));
+        quadras.Params(0).AsInteger(evento);
         quadras.Open();
         dm->SQLConnIMG.Open();
         TFDQueryLegado fotos(&dm->SQLConnIMG.Conexao());
@@ -165,7 +168,8 @@ void memoriaPorCartao(int evento, int n)
 // redraw of a queue whose cards are all there already. Cards whose entry left are freed.
 void reposicionaCartoes(TFDQueryLegado &fila, int evento)
 {
-    fila.setCommandtext(leitorFila::SqlFila(evento));
+    fila.setCommandtext(leitorFila::SqlFila());
+    fila.Params(0).AsInteger(evento);
     fila.Open();
     QHash<int, PainelClicavel *> cartoes;
     for (PainelClicavel *c : quadro->sb->widget()->findChildren<PainelClicavel *>(Qt::FindDirectChildrenOnly))
@@ -321,7 +325,8 @@ void entradaNaQuadra(int evento, double meta)
             escrita.commit();
             reposicionaCartoes(fila, evento);
             TFDQueryLegado grade(&clube);
-            grade.setCommandtext(leitorFila::SqlQuadras(evento, QString()));
+            grade.setCommandtext(leitorFila::SqlQuadras(QString()));
+            grade.Params(0).AsInteger(evento);
             grade.Open();
         });
     dialogos::instalaExecutorModal({});

@@ -6,6 +6,7 @@
 #include "data/ReservaConsulta.h"
 #include "data/UDM.h"
 #include "data/LeitorFila.h"
+#include "data/fila/LocaisFila.h"
 
 #include <QCoreApplication>
 
@@ -17,33 +18,23 @@
 
 bool TFrmFilaEventos::MontaBarraDeLocais()
 {
-    ReservaConsulta reserva(DM->q3);
-    TFDQueryLegado &q3 = *reserva;
-    const QString condicao = QStringLiteral(" FROM EVENTOS r  where r.ATIVO = 'T' and COALESCE(FIM, current_date) <= current_date ");
-    q3.Close();
-    q3.setCommandtext(QStringLiteral("select count(*) ") + condicao);
-    q3.Open();
-    const int quantidade = q3.IsEmpty() ? 0 : q3.Fields(0).AsInteger();
-    q3.Close();
-    if (quantidade <= 0)
+    const locaisFila::LocaisAtivos ativos = locaisFila::Le(*DM);
+    if (ativos.quantidade <= 0)
         return false;
     // Panel1 spans the client area; it may not be laid out yet when the board is created.
-    const int largura = (width() - Panel2->width()) / quantidade;
-    q3.setCommandtext(QStringLiteral("SELECT r.CODIGO, r.DESCRICAO ") + condicao);
-    q3.Open();
-    for (int i = 0; !q3.Eof(); ++i, q3.Next()) {
+    const int largura = (width() - Panel2->width()) / ativos.quantidade;
+    for (int i = 0; i < ativos.locais.size(); ++i) {
         auto *painel = new PainelClicavel(Panel1);
         painel->setObjectName(QStringLiteral("Painel_Evento_") + QString::number(i + 1));
         painel->setGeometry(Panel2->width() + largura * i, 2, largura, Panel1->height() - 4);
-        painel->setText(q3.FieldByName(QStringLiteral("DESCRICAO")).AsString());
+        painel->setText(ativos.locais[i].descricao);
         painel->setFrameStyle(QFrame::Panel | QFrame::Raised);
         painel->DefineCor(cores::clBtnFace);
-        painel->Tag = q3.FieldByName(QStringLiteral("CODIGO")).AsInteger();
+        painel->Tag = ativos.locais[i].codigo;
         painel->setCursor(Qt::PointingHandCursor);
         connect(painel, &PainelClicavel::clicado, this, [this, painel] { SelecionaLocal(painel); });
         painel->show();
     }
-    q3.Close();
     return true;
 }
 

@@ -6,10 +6,9 @@
 #include "common/ui/Cores.h"
 #include "common/ui/Dialogos.h"
 #include "common/ui/Fontes.h"
-#include "common/LiteraisSql.h"
-#include "data/HistoricoFila.h"
-#include "data/ReservaConsulta.h"
 #include "data/UDM.h"
+#include "data/fila/InscricaoMembro.h"
+#include "data/fila/RemocaoFila.h"
 #include "components/FotoCartao.h"
 
 #include <QScrollArea>
@@ -23,10 +22,6 @@ struct Ocupando {
     ~Ocupando() { --n; }
     int &n;
 };
-
-// Entries the operator wanted to remove that another station served or removed first.
-const QString kForaDaFila = QStringLiteral("Estas inscrições não estavam mais na fila (chamadas para a quadra ou "
-                                           "removidas em outra estação) e não foram removidas aqui:\r");
 
 QLabel *etiqueta(QWidget *cartao, const QString &nome, int codigo, const QRect &lugar, const QString &texto)
 {
@@ -67,56 +62,18 @@ void TFrmFilaEventos::Inclui_Nome(bool VerificaNomes, int Cota, const QString &N
 {
     const Ocupando ocupado(operacoes_);
     if (VerificaNomes) {
-        if (!DM->VerificaTextosInscricao(Nome, Equipe, Categoria))
-            return;
-        bool jaNaLista = false;
-        {
-            ReservaConsulta quni(DM->quni);
-            quni->Close();
-            quni->setCommandtext(QStringLiteral("select first 1 nome from cadastrados where evento = ") + QString::number(evento_selecionado) +
-                                 QStringLiteral(" and PAGO = 'F'") + QStringLiteral(" and matricula = ") + QString::number(Cota));
-            quni->Open();
-            jaNaLista = !quni->IsEmpty();
-            quni->Close();
-        }
-        if (jaNaLista) {
-            dialogos::MostraMensagem(QStringLiteral("O cadastro de ") + Nome + QStringLiteral("já encontra-se na lista deste evento."));
+        const inscricaoMembro::InscricaoGravada inscricao =
+            inscricaoMembro::Inclui(*DM, evento_selecionado, Cota, Nome, Equipe, Categoria, NomeFormularioFila);
+        const DesfechoFila &desfecho = inscricao.desfecho;
+        if (desfecho.estado == DesfechoEscrita::Recusado) {
+            dialogos::MostraMensagem(desfecho.recusa);
             return;
         }
-        const QString evento = QString::number(evento_selecionado);
-        const DesfechoEscrita desfecho = RepeteEmConflito(*DM, [&]() {
-            DM->IniciaTransacao(9);
-            // The location's row is held while the check is made again and the entry written:
-            // two stations adding the same member at once leave one entry, not two.
-            if (!DM->ConsultaNaEscrita(QStringLiteral("select CODIGO from EVENTOS where CODIGO = ") + evento + QStringLiteral(" with lock"),
-                                       NomeFormularioFila) ||
-                !DM->ConsultaNaEscrita(QStringLiteral("select first 1 codigo from cadastrados where evento = ") + evento +
-                                           QStringLiteral(" and PAGO = 'F'") + QStringLiteral(" and matricula = ") + QString::number(Cota),
-                                       NomeFormularioFila))
-                return DesfechoDaFalha(*DM);
-            if (!DM->SQL.IsEmpty()) {
-                DM->DesfazTransacao();
-                return DesfechoEscrita::Recusado;
-            }
-            DM->SQL.setCommandtext(QStringLiteral("insert into cadastrados (Evento, Matricula, Nome,  Data, sorteio, Equipe, Categoria) values (") +
-                                   evento + QLatin1Char(',') + QString::number(Cota) + QLatin1Char(',') +
-                                   SqlAspas(Nome) + QStringLiteral(", current_date, 0,") + SqlAspas(Equipe) + QLatin1Char(',') +
-                                   SqlAspas(Categoria) + QStringLiteral(") ") + QStringLiteral(" returning codigo "));
-            if (!DM->ExecutaSqlCommit(true, false, NomeFormularioFila, 0))
-                return DesfechoDaFalha(*DM);
-            Codigo = DM->SQL.Active() && !DM->SQL.IsEmpty() ? DM->SQL.Fields(0).AsInteger() : Codigo;
-            if (!historicoFila::RegistraEntrada(*DM, Codigo, evento_selecionado, Cota, Nome, Equipe, Categoria, NomeFormularioFila))
-                return DesfechoDaFalha(*DM);
-            return DM->ExecutaSqlCommit(false, true, NomeFormularioFila, 0) ? DesfechoEscrita::Gravado : DesfechoDaFalha(*DM);
-        });
-        if (desfecho == DesfechoEscrita::Recusado) {
-            dialogos::MostraMensagem(QStringLiteral("O cadastro de ") + Nome + QStringLiteral("já encontra-se na lista deste evento."));
-            return;
-        }
-        if (desfecho == DesfechoEscrita::Conflito)
+        if (desfecho.estado == DesfechoEscrita::Conflito)
             dialogos::MostraMensagem(TDM::kMensagemConflito);
-        if (desfecho != DesfechoEscrita::Gravado)
+        if (!desfecho.gravado())
             return;
+        Codigo = inscricao.codigo.value_or(Codigo);
     }
     // In the middle of a reload of the board the card would land among the half-built
     // ones: the reload reads the queue again and shows the new entry in its place.
@@ -215,52 +172,23 @@ void TFrmFilaEventos::Remove_Nome(int Codigo)
 bool TFrmFilaEventos::RemoveNomes(const QList<int> &Codigos)
 {
     const Ocupando ocupado(operacoes_);
-    QList<int> foraDaFila;
-    const DesfechoEscrita desfecho = RepeteEmConflito(*DM, [&]() {
-        foraDaFila.clear();
-        DM->IniciaTransacao(9);
-        for (const int codigo : Codigos) {
-            DM->SQL.setCommandtext(QStringLiteral("delete from cadastrados  where evento = ") + QString::number(evento_selecionado) +
-                                   QStringLiteral(" and ") + QStringLiteral(" codigo = ") + QString::number(codigo) +
-                                   QStringLiteral(" and PAGO = 'F'"));
-            if (!DM->ExecutaSqlCommit(true, false, NomeFormularioFila, 0))
-                return DesfechoDaFalha(*DM);
-            if (DM->SQL.RowsAffected() != 1)
-                foraDaFila << codigo;
-        }
-        return DM->ExecutaSqlCommit(false, true, NomeFormularioFila, 0) ? DesfechoEscrita::Gravado : DesfechoDaFalha(*DM);
-    });
-    if (desfecho == DesfechoEscrita::Conflito)
+    const remocaoFila::RemocaoDeTodas remocao = remocaoFila::RemoveTodas(*DM, evento_selecionado, Codigos, NomeFormularioFila);
+    if (remocao.desfecho.estado == DesfechoEscrita::Conflito)
         dialogos::MostraMensagem(TDM::kMensagemConflito);
-    if (desfecho != DesfechoEscrita::Gravado)
+    if (!remocao.desfecho.gravado())
         return false;
-    if (!foraDaFila.isEmpty()) {
+    if (!remocao.foraDaFila.isEmpty()) {
         QStringList codigos;
-        for (const int codigo : foraDaFila)
+        for (const int codigo : remocao.foraDaFila)
             codigos << QString::number(codigo);
-        dialogos::MostraMensagem(kForaDaFila + codigos.join(QStringLiteral("\r")));
+        dialogos::MostraMensagem(remocaoFila::TextoForaDaFila(codigos));
     }
     return true;
 }
 
 DesfechoEscrita TFrmFilaEventos::RemoveSeAindaEspera(int Codigo)
 {
-    // Run again after a conflict: the station that stood in the way has usually just served
-    // or removed the entry, and the next run finds it gone.
-    return RepeteEmConflito(*DM, [&]() {
-        DM->IniciaTransacao(9);
-        // Only a waiting entry: one that went to a court keeps the usage rows that refer to it.
-        DM->SQL.setCommandtext(QStringLiteral("delete from cadastrados  where evento = ") + QString::number(evento_selecionado) +
-                               QStringLiteral(" and ") + QStringLiteral(" codigo = ") + QString::number(Codigo) +
-                               QStringLiteral(" and PAGO = 'F'"));
-        if (!DM->ExecutaSqlCommit(true, false, NomeFormularioFila, 0))
-            return DesfechoDaFalha(*DM);
-        if (DM->SQL.RowsAffected() != 1) {
-            DM->DesfazTransacao();
-            return DesfechoEscrita::Recusado;
-        }
-        return DM->ExecutaSqlCommit(false, true, NomeFormularioFila, 0) ? DesfechoEscrita::Gravado : DesfechoDaFalha(*DM);
-    });
+    return remocaoFila::RemoveSeAindaEspera(*DM, evento_selecionado, Codigo, NomeFormularioFila).estado;
 }
 
 void TFrmFilaEventos::LimpaCartoes(bool recarrega, QWidget *form)
@@ -337,34 +265,32 @@ void TFrmFilaEventos::Button2Click()
 
 void TFrmFilaEventos::RemoveInscricoesSelecionadas()
 {
+    QHash<int, PainelClicavel *> marcados;
+    QList<int> codigos;
+    QList<PainelClicavel *> cartoes = findChildren<PainelClicavel *>();
+    for (auto it = cartoes.rbegin(); it != cartoes.rend(); ++it) {
+        PainelClicavel *cartao = *it;
+        if (!cartao->objectName().contains(QLatin1String("painel_familia_")) || cartao->Cor() != cores::clYellow)
+            continue;
+        marcados.insert(cartao->Tag, cartao);
+        codigos << cartao->Tag;
+    }
     QStringList foraDaFila;
-    bool conflito = false;
-    {
-        // What stood in the way is told once, below.
-        const ConflitosDoChamador doChamador(*DM);
-        QList<PainelClicavel *> cartoes = findChildren<PainelClicavel *>();
-        for (auto it = cartoes.rbegin(); it != cartoes.rend(); ++it) {
-            PainelClicavel *cartao = *it;
-            if (!cartao->objectName().contains(QLatin1String("painel_familia_")) || cartao->Cor() != cores::clYellow)
-                continue;
-            const DesfechoEscrita desfecho = RemoveSeAindaEspera(cartao->Tag);
-            // A failure (the program ending, or the server gone) stops the removals.
-            if (desfecho == DesfechoEscrita::Falha)
-                break;
+    const remocaoFila::RemocaoUmaAUma remocao =
+        remocaoFila::RemoveCadaUma(*DM, evento_selecionado, codigos, NomeFormularioFila, [&](int codigo, DesfechoEscrita desfecho) {
+            PainelClicavel *cartao = marcados.take(codigo);
             if (desfecho == DesfechoEscrita::Recusado) {
                 // Served or removed at another station: the card goes, its entry stays as it is.
-                const auto *etiqueta = cartao->findChild<QLabel *>(QStringLiteral("etiqueta_") + QString::number(cartao->Tag));
-                foraDaFila << (etiqueta ? etiqueta->text() : QString::number(cartao->Tag));
+                const auto *etiqueta = cartao->findChild<QLabel *>(QStringLiteral("etiqueta_") + QString::number(codigo));
+                foraDaFila << (etiqueta ? etiqueta->text() : QString::number(codigo));
             } else if (desfecho != DesfechoEscrita::Gravado) {
                 // Still waiting: the card stays, marked, for the operator to try again.
-                conflito = conflito || desfecho == DesfechoEscrita::Conflito;
-                continue;
+                return;
             }
             delete cartao;
-        }
-    }
+        });
     if (!foraDaFila.isEmpty())
-        dialogos::MostraMensagem(kForaDaFila + foraDaFila.join(QStringLiteral("\r")));
-    if (conflito)
+        dialogos::MostraMensagem(remocaoFila::TextoForaDaFila(foraDaFila));
+    if (remocao.conflito)
         dialogos::MostraMensagem(TDM::kMensagemConflito);
 }

@@ -6,6 +6,7 @@
 #include "data/HistoricoSorteios.h"
 #include "data/UDM.h"
 #include "data/fila/SorteioFila.h"
+#include "data/fila/LimpezaFila.h"
 #include "board/UHistoricoSorteios.h"
 
 bool TFrmFilaEventos::JaSorteado(int numero) const
@@ -33,9 +34,8 @@ bool TFrmFilaEventos::SorteiaPosicoes()
 
 void TFrmFilaEventos::LimpalistadoEvento1Click()
 {
-    DM->IniciaTransacao(9);
-    DM->SQL.setCommandtext(QStringLiteral("delete from cadastrados where evento = -1"));
-    DM->ExecutaSqlCommit(true, true, QString(), 0);
+    if (limpezaFila::LimpaSemLocal(*DM).estado == DesfechoEscrita::Conflito)
+        dialogos::MostraMensagem(TDM::kMensagemConflito);
     LimpaCartoes(false, this);
 }
 

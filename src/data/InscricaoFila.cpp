@@ -7,22 +7,8 @@
 #include "common/LogDebug.h"
 #include "data/Operador.h"
 #include "data/TextosGravaveis.h"
+#include "data/fila/InscricaoMembro.h"
 #include "fb/Error.h"
-
-namespace {
-
-// The text as the message quotes it: a line, not too long, control characters shown as blanks.
-QString citado(const QString &texto)
-{
-    constexpr qsizetype kMostrados = 60;
-    QString t = texto.left(kMostrados);
-    for (QChar &c : t)
-        if (c.unicode() < 0x20 || (c.unicode() >= 0x7F && c.unicode() <= 0x9F))
-            c = QLatin1Char(' ');
-    return QLatin1Char('"') + t + (texto.size() > kMostrados ? QStringLiteral("...\"") : QStringLiteral("\""));
-}
-
-} // namespace
 
 void TDM::AjustaColunasDaFila()
 {
@@ -54,19 +40,8 @@ void TDM::AjustaColunasDaFila()
 
 bool TDM::VerificaTextosInscricao(const QString &Nome, const QString &Equipe, const QString &Categoria)
 {
-    const fb::Charset charset = SQLConnection1.TemConexao() ? SQLConnection1.Conexao().charset() : fb::Charset::Latin1;
-    const struct {
-        const char *campo;
-        const char *coluna;
-        const QString &texto;
-    } textos[] = {{"o nome", "NOME", Nome}, {"a equipe", "EQUIPE", Equipe}, {"a categoria", "CATEGORIA", Categoria}};
-    for (const auto &t : textos) {
-        const QString motivo = MotivoTextoNaoGravavel(t.texto, LargurasFila.value(QLatin1String(t.coluna)), charset);
-        if (motivo.isEmpty())
-            continue;
-        operador::MostraMensagem(QStringLiteral("A inscrição não foi gravada: ") + QLatin1String(t.campo) + QLatin1Char(' ') +
-                                 citado(t.texto) + QLatin1Char(' ') + motivo + QStringLiteral(".\rCorrija o texto e inscreva de novo."));
-        return false;
-    }
-    return true;
+    const QString recusa = inscricaoMembro::RecusaDosTextos(*this, Nome, Equipe, Categoria);
+    if (!recusa.isEmpty())
+        operador::MostraMensagem(recusa);
+    return recusa.isEmpty();
 }

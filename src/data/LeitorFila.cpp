@@ -1,3 +1,5 @@
+// Reading a location's waiting queue, its courts and their thumbnails into plain values.
+
 #include "data/LeitorFila.h"
 
 #include "common/FotoCompacta.h"
@@ -17,29 +19,47 @@ namespace {
 constexpr int kMaximoPorLista = 1500;
 } // namespace
 
-QString SqlFila(int evento)
+QString SqlFila()
 {
-    return QStringLiteral("select Matricula, Nome, Data, Codigo, equipe, categoria  from cadastrados where evento = ") +
-           QString::number(evento) + QStringLiteral(" AND pago = 'F'") + QStringLiteral(" ORDER by sorteio, codigo ");
+    return QStringLiteral("select Matricula, Nome, Data, Codigo, equipe, categoria  from cadastrados where evento = ? "
+                          "AND pago = 'F' ORDER by sorteio, codigo ");
 }
 
-QString SqlContaQuadras(int evento)
+QString SqlContaQuadras()
 {
-    return QStringLiteral("select count(*) from SRACOMODACAO a  where a.local = ") + QString::number(evento) +
-           QStringLiteral(" and (a.lotacao is null or a.lotacao > 0) ");
+    return QStringLiteral("select count(*) from SRACOMODACAO a  where a.local = ? and (a.lotacao is null or a.lotacao > 0) ");
 }
 
-QString SqlQuadras(int evento, const QString &filtro)
+namespace {
+
+QString quadras(const QString &local, const QString &filtro)
 {
     QString s = QStringLiteral("select * from (  SELECT a.CODIGO, coalesce(a.DESCRICAO, 'Quadra: ' || a.NUMERO) descricao,  "
                                "(select first 1 modificacao from SRRESERVAS r where r.\"DATA\" = CURRENT_DATE   and "
                                "r.CODACOMODACAO = a.CODIGO and r.TIPORESERVA = 1) ocupacao  FROM SRACOMODACAO a  where a.local = ") +
-                QString::number(evento) + QStringLiteral(" and (a.lotacao is null or a.lotacao > 0) ") + QStringLiteral(" ) ");
+                local + QStringLiteral(" and (a.lotacao is null or a.lotacao > 0) ") + QStringLiteral(" ) ");
     if (filtro == QLatin1String("Livres"))
         s += QStringLiteral(" where ocupacao is null ");
     else if (filtro == QLatin1String("Ocupados"))
         s += QStringLiteral(" where ocupacao is not null ");
     return s + QStringLiteral(" order by ocupacao");
+}
+
+} // namespace
+
+QString SqlQuadras(const QString &filtro)
+{
+    return quadras(QStringLiteral("?"), filtro);
+}
+
+QString SqlQuadras(int evento, const QString &filtro)
+{
+    return quadras(QString::number(evento), filtro);
+}
+
+QString SqlDescricaoLocal()
+{
+    return QStringLiteral("select DESCRICAO from EVENTOS where CODIGO = ?");
 }
 
 QString SqlMiniaturas(const QList<int> &matriculas)
@@ -52,7 +72,8 @@ QString SqlMiniaturas(const QList<int> &matriculas)
 QList<EntradaDaFila> LeEntradas(TFDQueryLegado &consulta, int evento)
 {
     consulta.Close();
-    consulta.setCommandtext(SqlFila(evento));
+    consulta.setCommandtext(SqlFila());
+    consulta.Params(0).AsInteger(evento);
     consulta.Open();
     const int cMatricula = consulta.Result().columnIndex(QStringLiteral("Matricula"));
     const int cNome = consulta.Result().columnIndex(QStringLiteral("Nome"));
@@ -82,11 +103,13 @@ QList<EntradaDaFila> LeEntradas(TFDQueryLegado &consulta, int evento)
 void LeQuadras(TDM &dm, TFDQueryLegado &consulta, int evento, FilaDoLocal &fila)
 {
     consulta.Close();
-    consulta.setCommandtext(SqlContaQuadras(evento));
+    consulta.setCommandtext(SqlContaQuadras());
+    consulta.Params(0).AsInteger(evento);
     consulta.Open();
     fila.quantidadeQuadras = consulta.IsEmpty() ? 0 : consulta.Fields(0).AsInteger();
     consulta.Close();
-    consulta.setCommandtext(SqlQuadras(evento, QString()));
+    consulta.setCommandtext(SqlQuadras(QString()));
+    consulta.Params(0).AsInteger(evento);
     consulta.Open();
     fila.quadras.clear();
     for (; !consulta.Eof(); consulta.Next()) {
@@ -109,6 +132,19 @@ void LeQuadras(TDM &dm, TFDQueryLegado &consulta, int evento, FilaDoLocal &fila)
         q.limiteMinutos = jogo->limiteMinutos;
         q.nomes = jogo->nomes;
     }
+}
+
+QString LeDescricaoLocal(TDM &dm, int evento)
+{
+    // A query of its own: the public display reads from timers and database events, which
+    // may run while an operation of the board holds the shared ones.
+    TFDQueryLegado consulta(&dm.SQLConnection1.Conexao());
+    consulta.setCommandtext(SqlDescricaoLocal());
+    consulta.Params(0).AsInteger(evento);
+    consulta.Open();
+    const QString descricao = consulta.IsEmpty() ? QString() : consulta.Fields(0).AsString();
+    consulta.Close();
+    return descricao;
 }
 
 FilaDoLocal Le(TDM &dm, int evento)

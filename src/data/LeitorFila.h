@@ -60,11 +60,16 @@ struct FilaDoLocal {
 
 namespace leitorFila {
 
-// The statements, as the board has always sent them.
-QString SqlFila(int evento);
-QString SqlContaQuadras(int evento);
+// The statements, as the board has always sent them, with the location's code as their one
+// parameter.
+QString SqlFila();
+QString SqlContaQuadras();
 // The court list: filter "Livres", "Ocupados" or empty (all), free courts first.
+QString SqlQuadras(const QString &filtro);
+// The same with the code spelt out, for the court dialog's statement until it binds it.
 QString SqlQuadras(int evento, const QString &filtro);
+// The location's description (EVENTOS.DESCRICAO).
+QString SqlDescricaoLocal();
 // Thumbnails (or photos where there is none) of several members, one row per stored photo.
 QString SqlMiniaturas(const QList<int> &matriculas);
 
@@ -72,6 +77,8 @@ QString SqlMiniaturas(const QList<int> &matriculas);
 QList<EntradaDaFila> LeEntradas(TFDQueryLegado &consulta, int evento);
 // Reads the court count, the courts and the games on them on `consulta` (left closed).
 void LeQuadras(TDM &dm, TFDQueryLegado &consulta, int evento, FilaDoLocal &fila);
+// The location's description; empty when there is no such location. On a query of its own.
+QString LeDescricaoLocal(TDM &dm, int evento);
 // The queue and courts of `evento` through the data module's queries for them (q, quni).
 FilaDoLocal Le(TDM &dm, int evento);
 

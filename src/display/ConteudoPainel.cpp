@@ -4,7 +4,6 @@
 
 #include "common/TempoDeJogo.h"
 #include "data/UDM.h"
-#include "data/UDMLegadoD7.h"
 
 namespace painelPublico {
 
@@ -40,25 +39,10 @@ TempoNaQuadra TempoDaQuadra(const SituacaoQuadra &quadra, const QDateTime &agora
     return texto;
 }
 
-QString SqlDescricaoLocal()
-{
-    return QStringLiteral("select DESCRICAO from EVENTOS where CODIGO = ?");
-}
-
 LeituraPainel Le(TDM &dm, int evento)
 {
     LeituraPainel leitura;
-    {
-        // A query of its own: the display reads from timers and database events, which may
-        // run while an operation of the board holds the shared ones.
-        TFDQueryLegado consulta(&dm.SQLConnection1.Conexao());
-        consulta.setCommandtext(SqlDescricaoLocal());
-        consulta.Params(0).AsInteger(evento);
-        consulta.Open();
-        if (!consulta.IsEmpty())
-            leitura.descricao = consulta.Fields(0).AsString();
-        consulta.Close();
-    }
+    leitura.descricao = leitorFila::LeDescricaoLocal(dm, evento);
     leitura.fila = leitorFila::Le(dm, evento);
     return leitura;
 }

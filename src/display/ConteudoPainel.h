@@ -36,9 +36,6 @@ struct TempoNaQuadra {
 };
 TempoNaQuadra TempoDaQuadra(const SituacaoQuadra &quadra, const QDateTime &agora);
 
-// The location's description (EVENTOS.DESCRICAO) for the code in its one parameter.
-QString SqlDescricaoLocal();
-
 // One reading of the location for the display.
 struct LeituraPainel {
     QString descricao; // empty when there is no such location

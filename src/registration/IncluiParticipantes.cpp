@@ -5,8 +5,8 @@
 
 #include "common/Aleatorio.h"
 #include "common/ui/Dialogos.h"
-#include "data/ReservaConsulta.h"
 #include "data/UDM.h"
+#include "data/fila/InscricaoMembro.h"
 #include "registration/InscricoesDaFila.h"
 #include "search/UFrmPesqAss.h"
 
@@ -78,37 +78,10 @@ void TFrmCadastraParticipantes::Button4Click()
     if (incluindo_ || VerificaQuantidade(true) || quadro_.LocalSelecionado() == -1)
         return;
     aleatorio::semeiaPeloRelogio();
-    int k = SorteiaEntre(1, 100);
-    int cota = 0;
-    QString nome;
-    bool achou = false;
-    {
-        ReservaConsulta reserva(DM->quni);
-        TFDQueryLegado &quni = *reserva;
-        quni.Close();
-        quni.setCommandtext(QStringLiteral("select count(*) from ass001 where ativo = 'T'"));
-        quni.Open();
-        const int ativos = quni.Fields(0).AsInteger();
-        quni.Close();
-        if (ativos > 0) {
-            // The skip stays within the active members: past the last one no row would come
-            // back, and an entry of member 0 without a name would be written.
-            if (k >= ativos)
-                k %= ativos;
-            quni.setCommandtext(QStringLiteral("select first 1 skip ") + QString::number(k) +
-                                QStringLiteral(" numerodacota, nomedotitular from ass001") + QStringLiteral(" where ativo = 'T'"));
-            quni.Open();
-            // Empty only when members were made inactive between the two reads.
-            achou = !quni.IsEmpty();
-            if (achou) {
-                cota = quni.Fields(0).AsInteger();
-                nome = quni.Fields(1).AsString();
-            }
-            quni.Close();
-        }
-    }
-    if (achou)
-        inclui(cota, nome);
+    const int k = SorteiaEntre(1, 100);
+    const std::optional<inscricaoMembro::SocioSorteado> socio = inscricaoMembro::SocioAtivo(*DM, k);
+    if (socio)
+        inclui(socio->cota, socio->nome);
     else
         dialogos::MostraMensagem(kSemCadastroAtivo);
     VerificaQuantidade(false);

@@ -7,8 +7,8 @@
 #include "common/ui/Dialogos.h"
 #include "common/ui/Fontes.h"
 #include "components/BitBtnPlus.h"
-#include "data/ReservaConsulta.h"
 #include "data/UDM.h"
+#include "data/fila/InscricaoMembro.h"
 #include "registration/InscricoesDaFila.h"
 
 #include <QComboBox>
@@ -142,13 +142,7 @@ void TFrmCadastraParticipantes::montaTela()
 void TFrmCadastraParticipantes::FormCreate()
 {
     // Every opening takes its own team identifier, used or not.
-    ReservaConsulta reserva(DM->quni);
-    TFDQueryLegado &quni = *reserva;
-    quni.Close();
-    quni.setCommandtext(QStringLiteral("select gen_id(gen_cadastrados, 1) from padrao"));
-    quni.Open();
-    Equipe_ = quni.Fields(0).AsString();
-    quni.Close();
+    Equipe_ = inscricaoMembro::NovaEquipe(*DM);
 }
 
 void TFrmCadastraParticipantes::ComboBox1Change()

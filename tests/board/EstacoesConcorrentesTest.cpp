@@ -219,7 +219,7 @@ TEST(EstacoesConcorrentes, RowsHeldByAnotherStationEndInAMessageAndNothingWritte
     EXPECT_TRUE(t.m.dialogos.textos().isEmpty());
 }
 
-TEST(EstacoesConcorrentes, TheLocationsRowMakesDrawsAndEntriesOfOneLocationWaitForEachOther)
+TEST(EstacoesConcorrentes, TheLocationsRowMakesDrawsOfOneLocationWaitForEachOther)
 {
     QuadroDeTeste t;
     for (int i = 1; i <= 4; ++i)
@@ -240,19 +240,7 @@ TEST(EstacoesConcorrentes, TheLocationsRowMakesDrawsAndEntriesOfOneLocationWaitF
     EXPECT_EQ(t.clube(QStringLiteral("select list(sorteio) from (select sorteio from cadastrados order by matricula)")).rows[0][0].toString(),
               QStringLiteral("4,3,2,1"));
 
-    // Another station adds a member that this one is adding too: one entry.
-    t.m.dialogos.pedidos.clear();
-    {
-        OutraEstacao outra(t);
-        outra.executa(QStringLiteral("select CODIGO from EVENTOS where CODIGO = 10 with lock"));
-        outra.executa(QStringLiteral("insert into cadastrados (Evento, Matricula, Nome, Data, sorteio, Equipe, Categoria) "
-                                     "values (10, 1009, 'SÓCIO 1009', current_date, 0, '12', 'DUPLA')"));
-        outra.confirmaDaquiA(300);
-        f.Inclui_Nome(true, 1009, QStringLiteral("SÓCIO 1009"), QStringLiteral("12"), QStringLiteral("DUPLA"), -1, &f);
-    }
-    EXPECT_EQ(t.m.dialogos.textos(), QStringList{QStringLiteral("O cadastro de SÓCIO 1009já encontra-se na lista deste evento.")});
-    EXPECT_EQ(conta(t, QStringLiteral("select count(*) from cadastrados where matricula = 1009")), 1);
-    EXPECT_FALSE(aplicacao::terminoSolicitado());
+    // Two stations adding one member: see tests/data/fila/InscricaoMembroTest.cpp.
 }
 
 TEST(EstacoesConcorrentes, AnEntryAnotherStationDeletesWhileThisOneWaitsForItIsNoFailure)

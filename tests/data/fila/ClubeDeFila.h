@@ -1,0 +1,109 @@
+#pragma once
+// A club database with one location and its members, the data module started on it without a
+// window, and another station on its own attachment: the ground of the queue operations' tests.
+
+#include "support/DatabaseTest.h"
+#include "support/ModuloDados.h" // also aplicacao::terminoSolicitado, which the tests check
+
+#include <QThread>
+#include <memory>
+#include <thread>
+
+namespace testing_support {
+
+// Another station: its own attachment and a transaction it keeps open until told.
+class OutraEstacao {
+public:
+    explicit OutraEstacao(const fb::ConnectionParams &clube)
+    {
+        conexao_.attach(clube);
+        transacao_ = std::make_unique<fb::Transaction>(conexao_);
+        transacao_->start();
+    }
+    ~OutraEstacao()
+    {
+        if (confirmador_.joinable())
+            confirmador_.join();
+    }
+    void executa(const QString &sql)
+    {
+        fb::Statement s(conexao_, *transacao_);
+        s.prepare(sql);
+        s.execute(*transacao_);
+    }
+    void confirma() { transacao_->commit(); }
+    // Commits from another thread after a while, as a station that finishes its work while
+    // this one waits for the rows it holds.
+    void confirmaDaquiA(int ms)
+    {
+        confirmador_ = std::thread([this, ms] {
+            QThread::msleep(ms);
+            transacao_->commit();
+        });
+    }
+
+private:
+    fb::Connection conexao_;
+    std::unique_ptr<fb::Transaction> transacao_;
+    std::thread confirmador_;
+};
+
+// Location 10 with members 1001..1020; a write waits one second for a row another station
+// holds.
+class ClubeDeFila : public DatabaseTest {
+protected:
+    void SetUp() override
+    {
+        DatabaseTest::SetUp();
+        if (IsSkipped() || HasFatalFailure())
+            return;
+        m = std::make_unique<ModuloDados>(GetParam());
+        m->configura(QStringLiteral("[geral]\r\nBase de dados TEMBRO={clube}\r\nBase de dados IMG={imagens}\r\nEspera bloqueio=1\r\n"));
+        executa(QStringLiteral("insert into EVENTOS (CODIGO, DESCRICAO, ATIVO) values (10, 'Tênis', 'T')"));
+        for (int i = 1; i <= 20; ++i)
+            executa(QStringLiteral("insert into ass001 (numerodacota, nomedotitular, ativo) values (%1, 'SÓCIO %1', 'T')").arg(1000 + i));
+        dm = &m->inicia();
+        ASSERT_TRUE(dm->Configuracoes_realizadas);
+        m->dialogos.pedidos.clear();
+    }
+
+    void executa(const QString &sql)
+    {
+        TFDQueryLegado q(&m->clubeDireto());
+        q.setCommandtext(sql);
+        q.ExecSQL();
+    }
+    int conta(const QString &sql) { return m->consultaClube(sql).rows[0][0].toInt(); }
+    QString lista(const QString &sql) { return m->consultaClube(sql).rows[0][0].toString(); }
+    // A waiting entry written straight into the table (as another station would).
+    int entrada(int evento, int matricula, const QString &equipe)
+    {
+        TFDQueryLegado q(&m->clubeDireto());
+        q.setCommandtext(QStringLiteral("insert into cadastrados (Evento, Matricula, Nome, Data, sorteio, Equipe, Categoria) "
+                                        "values (?, ?, ?, current_date, 0, ?, 'DUPLA') returning codigo"));
+        q.Params(0).AsInteger(evento);
+        q.Params(1).AsInteger(matricula);
+        q.Params(2).AsString(QStringLiteral("SÓCIO %1").arg(matricula));
+        q.Params(3).AsString(equipe);
+        q.Open();
+        return q.Fields(0).AsInteger();
+    }
+    // The statements the audit trail shows as done, oldest first, that start with `inicio`.
+    QStringList auditadas(const QString &inicio)
+    {
+        TFDQueryLegado q(&m->clubeDireto());
+        q.setCommandtext(QStringLiteral("select cast(Instrucao as varchar(1000)) from log_SISTEMA where LOG_ERRO = 'F' and "
+                                        "cast(Instrucao as varchar(1000)) starting with ? order by ID"));
+        q.Params(0).AsString(inicio);
+        q.Open();
+        QStringList instrucoes;
+        for (; !q.Eof(); q.Next())
+            instrucoes << q.Fields(0).AsString();
+        return instrucoes;
+    }
+
+    std::unique_ptr<ModuloDados> m;
+    TDM *dm = nullptr;
+};
+
+} // namespace testing_support
