@@ -9,7 +9,6 @@
 #include "components/BitBtnPlus.h"
 #include "data/UDM.h"
 #include "face/LinkFacial.h"
-#include "face/PastaReconhecimento.h"
 #include "data/RecargaAoVivo.h"
 
 #include <QApplication>
@@ -81,7 +80,7 @@ void PainelClicavel::mousePressEvent(QMouseEvent *event)
 }
 
 TFrmFilaEventos::TFrmFilaEventos(const QStringList &argumentos, QWidget *parent)
-    : QMainWindow(parent), argumentos_(argumentos), linkFacial_(std::make_unique<LinkFacial>(*this))
+    : QMainWindow(parent), argumentos_(argumentos), linkFacial_(std::make_unique<LinkFacial>(*this, linhaComando::inicializaFacial(argumentos)))
 {
     FrmFilaEventos = this;
     montaTela();
@@ -107,6 +106,23 @@ bool TFrmFilaEventos::Ocupado() const
     // Also while a statement waits for the server: the events that wait lets through run in
     // the middle of whatever operation sent the statement.
     return carregando_ || operacoes_ > 0 || QApplication::activeModalWidget() != nullptr || execucaoComPainel::emAndamento();
+}
+
+void TFrmFilaEventos::MostraStatus(const QString &texto)
+{
+    lblBio->setText(texto);
+}
+
+void TFrmFilaEventos::RepintaStatus()
+{
+    lblBio->repaint();
+}
+
+void TFrmFilaEventos::IncluiIdentificado(int Cota, const QString &Nome, const QString &Equipe, const QString &Categoria)
+{
+    // Its card goes on the board itself; the entry is checked against the waiting ones as
+    // one typed at the desk.
+    Inclui_Nome(true, Cota, Nome, Equipe, Categoria, -1, this);
 }
 
 void TFrmFilaEventos::acompanhaLocal()
@@ -269,14 +285,6 @@ void TFrmFilaEventos::montaTela()
     connect(Button2, &QPushButton::clicked, this, &TFrmFilaEventos::Button2Click);
     coluna->addWidget(Panel9);
 
-    TimerReconhecimento = new QTimer(this);
-    TimerReconhecimento->setObjectName(QStringLiteral("TimerReconhecimento"));
-    TimerReconhecimento->setInterval(1000);
-    TimerReconhecimento_arquivo = new QTimer(this);
-    TimerReconhecimento_arquivo->setObjectName(QStringLiteral("TimerReconhecimento_arquivo"));
-    TimerReconhecimento_arquivo->setInterval(1000); // its first tick; 500 ms / 3000 ms afterwards
-    connect(TimerReconhecimento, &QTimer::timeout, this, &TFrmFilaEventos::TimerReconhecimentoTimer);
-    connect(TimerReconhecimento_arquivo, &QTimer::timeout, this, &TFrmFilaEventos::TimerReconhecimento_arquivoTimer);
     montaTimerQuadras();
 }
 
@@ -285,8 +293,6 @@ void TFrmFilaEventos::FormCreate()
     // 1-4
     Panel2->setText(QStringLiteral("Fecha Fila"));
     evento_selecionado = -1;
-    Arquivo = reconhecimento::pasta() + QStringLiteral("tembro_identificacao.txt");
-    InicializaFacial = linhaComando::inicializaFacial(argumentos_);
     // 5. No usable database: the board stays empty.
     if (!DM || DM->SemBancoUtilizavel() || aplicacao::terminoSolicitado())
         return;

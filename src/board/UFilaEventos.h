@@ -6,6 +6,7 @@
 
 #include "data/EscritaConcorrente.h"
 #include "data/LeitorFila.h"
+#include "face/QuadroDoLink.h"
 #include "registration/InscricoesDaFila.h"
 
 #include <QColor>
@@ -48,7 +49,7 @@ protected:
     void mousePressEvent(QMouseEvent *event) override;
 };
 
-class TFrmFilaEventos : public QMainWindow, public InscricoesDaFila {
+class TFrmFilaEventos : public QMainWindow, public InscricoesDaFila, public QuadroDoLink {
     Q_OBJECT
 public:
     explicit TFrmFilaEventos(const QStringList &argumentos, QWidget *parent = nullptr);
@@ -142,17 +143,19 @@ public:
     void PainelPublico1Click();
     TFrmPainelPublico *PainelPublicoAberto() const;
 
-    // The face link (LinkFacial.cpp): the timers' ticks.
-    void TimerReconhecimentoTimer();
-    void TimerReconhecimento_arquivoTimer();
+    // The face link, with its timers, identification file and watermark.
+    LinkFacial &LinkReconhecimento() const { return *linkFacial_; }
+    // What the face link asks of the board.
+    void MostraStatus(const QString &texto) override;
+    void RepintaStatus() override;
+    void IncluiIdentificado(int Cota, const QString &Nome, const QString &Equipe, const QString &Categoria) override;
+    QWidget *JanelaDoLink() override { return this; }
+    bool QuadroVisivel() const override { return isVisible(); }
 
     int evento_selecionado = -1;
-    QString Arquivo;
     QColor Cor1;
     QColor Cor2;
     QColor CorEquipe;
-    QDateTime DataHoraAtualizacao_face;
-    bool InicializaFacial = false;
     int ordem = 0;
     int Linha = 0;
     int coluna = -1;
@@ -169,8 +172,6 @@ public:
     QPushButton *Button2 = nullptr;
     TBitBtnPlus *BitBtnPlus1 = nullptr;
     TBitBtnPlus *BitBtnPlus2 = nullptr;
-    QTimer *TimerReconhecimento = nullptr;
-    QTimer *TimerReconhecimento_arquivo = nullptr;
     // Redraws the court grid's times while a location is shown.
     QTimer *TimerTempoQuadras = nullptr;
     static constexpr int IntervaloTempoQuadrasMs = 30000;

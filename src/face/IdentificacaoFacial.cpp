@@ -8,12 +8,11 @@
 #include "common/ui/PainelMensagem.h"
 #include "data/ReservaConsulta.h"
 #include "data/UDM.h"
+#include "face/QuadroDoLink.h"
 #include "face/SqlFacial.h"
-#include "board/UFilaEventos.h"
 
 #include <QFile>
 #include <QFileInfo>
-#include <QLabel>
 #include <QTimer>
 #include <limits>
 #include <stdexcept>
@@ -76,34 +75,34 @@ void LinkFacial::Identifica()
     if (identificando_)
         return;
     identificando_ = true;
-    quadro_.TimerReconhecimento->stop();
-    quadro_.TimerReconhecimento_arquivo->stop();
+    timerReconhecimento_.stop();
+    timerReconhecimentoArquivo_.stop();
     try {
         passoIdentificacao();
     } catch (const std::exception &e) {
         // A placeholder left by a pass that failed would read as an empty identification.
-        const QFileInfo marcador(quadro_.Arquivo);
+        const QFileInfo marcador(arquivo_);
         if (marcador.exists() && marcador.size() == 0)
-            QFile::remove(quadro_.Arquivo);
-        FechaPainelMensagem(&quadro_);
+            QFile::remove(arquivo_);
+        FechaPainelMensagem(quadro_.JanelaDoLink());
         reportaErro(e);
     }
     identificando_ = false;
-    quadro_.TimerReconhecimento_arquivo->start();
-    quadro_.TimerReconhecimento->start();
+    timerReconhecimentoArquivo_.start();
+    timerReconhecimento_.start();
 }
 
 void LinkFacial::passoIdentificacao()
 {
-    const QString &Arquivo = quadro_.Arquivo;
+    const QString &Arquivo = arquivo_;
     if (!QFile::exists(Arquivo)) {
-        quadro_.lblBio->clear();
-        quadro_.TimerReconhecimento_arquivo->setInterval(500);
+        quadro_.MostraStatus(QString());
+        timerReconhecimentoArquivo_.setInterval(500);
         return;
     }
-    MostraPainelMensagem(&quadro_, QStringLiteral("Aguarde, ..............."));
+    MostraPainelMensagem(quadro_.JanelaDoLink(), QStringLiteral("Aguarde, ..............."));
     const QString trabalho = Arquivo + QStringLiteral("_2");
-    AtualizaPainelMensagem(&quadro_, QStringLiteral("Limpando ambiente (etapa 1) ..."));
+    AtualizaPainelMensagem(quadro_.JanelaDoLink(), QStringLiteral("Limpando ambiente (etapa 1) ..."));
     // Taking the file over: the engine may still hold it for a moment.
     const bool movido = Tenta([&]() {
         if (QFileInfo::exists(trabalho) && !QFile::remove(trabalho))
@@ -112,15 +111,15 @@ void LinkFacial::passoIdentificacao()
     });
     if (!movido) {
         // Left where it is for the next poll.
-        FechaPainelMensagem(&quadro_);
+        FechaPainelMensagem(quadro_.JanelaDoLink());
         status(QStringLiteral("Arquivo de identificação facial ocupado; nova tentativa na próxima leitura"));
-        quadro_.TimerReconhecimento_arquivo->setInterval(500);
+        timerReconhecimentoArquivo_.setInterval(500);
         return;
     }
-    AtualizaPainelMensagem(&quadro_, QStringLiteral("Limpando ambiente (etapa 2) ..."));
-    if (quadro_.evento_selecionado == -1) {
+    AtualizaPainelMensagem(quadro_.JanelaDoLink(), QStringLiteral("Limpando ambiente (etapa 2) ..."));
+    if (quadro_.LocalSelecionado() == -1) {
         dialogos::MostraMensagem(QStringLiteral("Selecione primeiro a fila"));
-        FechaPainelMensagem(&quadro_);
+        FechaPainelMensagem(quadro_.JanelaDoLink());
         return;
     }
     // The empty placeholder tells the engine that the board is handling an identification.
@@ -134,7 +133,7 @@ void LinkFacial::passoIdentificacao()
     QFile::remove(trabalho);
 
     const QStringList lista = campos(linha);
-    AtualizaPainelMensagem(&quadro_, QStringLiteral("Realizando a consulta ..."));
+    AtualizaPainelMensagem(quadro_.JanelaDoLink(), QStringLiteral("Realizando a consulta ..."));
     if (!lista.isEmpty() && SoNumeros(lista.first()))
         identificaFoto(lista.first());
 
@@ -149,8 +148,8 @@ void LinkFacial::passoIdentificacao()
         if (!apagado)
             status(QStringLiteral("Arquivo de identificação facial ocupado; nova tentativa na próxima leitura"));
     }
-    FechaPainelMensagem(&quadro_);
-    quadro_.TimerReconhecimento_arquivo->setInterval(3000);
+    FechaPainelMensagem(quadro_.JanelaDoLink());
+    timerReconhecimentoArquivo_.setInterval(3000);
 }
 
 void LinkFacial::identificaFoto(const QString &campo)
@@ -208,5 +207,5 @@ void LinkFacial::identificaFoto(const QString &campo)
         }
     }
     // For a dependant's face the member himself (the holder) goes into the queue.
-    quadro_.Inclui_Nome(true, cota, nome, QStringLiteral("acertar facial"), QStringLiteral("acertar facial"), -1, &quadro_);
+    quadro_.IncluiIdentificado(cota, nome, QStringLiteral("acertar facial"), QStringLiteral("acertar facial"));
 }

@@ -4,16 +4,27 @@
 #include "common/LogDebug.h"
 #include "data/ConfiguracaoCPU.h"
 #include "face/MotorFacial.h"
-#include "board/UFilaEventos.h"
+#include "face/PastaReconhecimento.h"
+#include "face/QuadroDoLink.h"
 
 #include <QDateTime>
 #include <QDir>
 #include <QEventLoop>
 #include <QFile>
-#include <QLabel>
 #include <QTimer>
 
-LinkFacial::LinkFacial(TFrmFilaEventos &quadro) : quadro_(quadro) {}
+LinkFacial::LinkFacial(QuadroDoLink &quadro, bool inicializaFacial)
+    : quadro_(quadro), arquivo_(reconhecimento::pasta() + QStringLiteral("tembro_identificacao.txt")),
+      inicializaFacial_(inicializaFacial)
+{
+    // The names the board's timers always had.
+    timerReconhecimento_.setObjectName(QStringLiteral("TimerReconhecimento"));
+    timerReconhecimento_.setInterval(1000);
+    timerReconhecimentoArquivo_.setObjectName(QStringLiteral("TimerReconhecimento_arquivo"));
+    timerReconhecimentoArquivo_.setInterval(1000); // its first tick; 500 ms / 3000 ms afterwards
+    QObject::connect(&timerReconhecimento_, &QTimer::timeout, &timerReconhecimento_, [this] { Sincroniza(); });
+    QObject::connect(&timerReconhecimentoArquivo_, &QTimer::timeout, &timerReconhecimentoArquivo_, [this] { Identifica(); });
+}
 
 QString LinkFacial::TextoMarca(const QDateTime &marca)
 {
@@ -36,15 +47,15 @@ bool LinkFacial::Inicia()
     // The folder is looked for where the program was started from.
     if (!QDir(QStringLiteral("Reconhecimento")).exists())
         return false;
-    QFile::remove(quadro_.Arquivo);
+    QFile::remove(arquivo_);
     const QString valor = LeConfCPU(QStringLiteral("Data Reconhecimento Facial"), QString(), NADATB);
-    quadro_.DataHoraAtualizacao_face = QDateTime();
+    dataHoraAtualizacao_ = QDateTime();
     if (!valor.isEmpty()) {
-        quadro_.DataHoraAtualizacao_face = LeMarca(valor);
-        if (!quadro_.DataHoraAtualizacao_face.isValid()) {
+        dataHoraAtualizacao_ = LeMarca(valor);
+        if (!dataHoraAtualizacao_.isValid()) {
             // A stored watermark that is not a date counts as none: the whole library is sent
             // again, as on a first start, rather than the link staying off.
-            quadro_.DataHoraAtualizacao_face = QDateTime();
+            dataHoraAtualizacao_ = QDateTime();
             if (ModoDebug) {
                 try {
                     GravaLogDebug(QStringLiteral("Data Reconhecimento Facial invalida: ") + valor, true);
@@ -54,9 +65,9 @@ bool LinkFacial::Inicia()
         }
     }
     limiteMotor_ = MotorFacial::LimitePadrao();
-    quadro_.TimerReconhecimento->start();
-    if (quadro_.InicializaFacial)
-        quadro_.DataHoraAtualizacao_face = QDateTime();
+    timerReconhecimento_.start();
+    if (inicializaFacial_)
+        dataHoraAtualizacao_ = QDateTime();
     return true;
 }
 
@@ -74,14 +85,14 @@ bool LinkFacial::Tenta(const std::function<bool()> &acao)
 
 void LinkFacial::status(const QString &texto)
 {
-    quadro_.lblBio->setText(texto);
+    quadro_.MostraStatus(texto);
 }
 
 void LinkFacial::reportaErro(const std::exception &e)
 {
     const QString texto = QStringLiteral("Erro no reconhecimento facial: ") + QString::fromUtf8(e.what()).simplified();
     status(texto);
-    quadro_.lblBio->repaint();
+    quadro_.RepintaStatus();
     if (ModoDebug) {
         try {
             GravaLogDebug(texto, true);
@@ -89,14 +100,4 @@ void LinkFacial::reportaErro(const std::exception &e)
             // The status line has told it already.
         }
     }
-}
-
-void TFrmFilaEventos::TimerReconhecimentoTimer()
-{
-    linkFacial_->Sincroniza();
-}
-
-void TFrmFilaEventos::TimerReconhecimento_arquivoTimer()
-{
-    linkFacial_->Identifica();
 }

@@ -1,28 +1,43 @@
 #pragma once
 // The face recognition link of the board: its start, the template sync with the engine
 // (TimerReconhecimento) and the file-based identification (TimerReconhecimento_arquivo).
-// The board owns the timers and forwards their ticks here.
+// It owns both timers, the identification file's name and the watermark, and reaches the
+// board only through QuadroDoLink.
 
 #include <QDateTime>
 #include <QString>
+#include <QTimer>
 #include <exception>
 #include <functional>
 
-class TFrmFilaEventos;
+class QuadroDoLink;
 
 class LinkFacial {
 public:
-    explicit LinkFacial(TFrmFilaEventos &quadro);
+    // `inicializaFacial`: the command line asked for the whole library to be sent again
+    // (INICIALIZA_FACIAL). The identification file's name is fixed here, in the engine's folder.
+    LinkFacial(QuadroDoLink &quadro, bool inicializaFacial);
 
     // Starts the link when a "Reconhecimento" folder exists in the current folder: the
     // identification file is removed, the watermark read, the sync timer started. False when
     // the link was not started.
     bool Inicia();
 
-    // One sync pass (SincroniaFacial.cpp). Never entered again while it runs.
+    // One sync pass (SincroniaFacial.cpp), the sync timer's tick. Never entered again while it runs.
     void Sincroniza();
-    // One identification poll (IdentificacaoFacial.cpp).
+    // One identification poll (IdentificacaoFacial.cpp), the identification timer's tick.
     void Identifica();
+
+    // The sync timer: 1 s to the first pass, 15 s afterwards.
+    QTimer &TimerReconhecimento() { return timerReconhecimento_; }
+    // The identification timer: started after the first completed pass; 1 s to its first
+    // tick, then 500 ms while no file waits and 3 s after an identification.
+    QTimer &TimerReconhecimento_arquivo() { return timerReconhecimentoArquivo_; }
+    // The file the engine writes an identification into.
+    const QString &Arquivo() const { return arquivo_; }
+    // The change time of the last photo row handled (invalid: none, the whole library is sent).
+    const QDateTime &DataHoraAtualizacao_face() const { return dataHoraAtualizacao_; }
+    bool InicializaFacial() const { return inicializaFacial_; }
 
     // The watermark as stored and shown: "dd/mm/yyyy hh:mm:ss".
     static QString TextoMarca(const QDateTime &marca);
@@ -42,7 +57,12 @@ private:
     void reportaErro(const std::exception &e);
     void status(const QString &texto);
 
-    TFrmFilaEventos &quadro_;
+    QuadroDoLink &quadro_;
+    QTimer timerReconhecimento_;
+    QTimer timerReconhecimentoArquivo_;
+    QString arquivo_;
+    QDateTime dataHoraAtualizacao_;
+    bool inicializaFacial_ = false;
     bool sincronizando_ = false;
     bool identificando_ = false;
     int limiteMotor_ = 120;

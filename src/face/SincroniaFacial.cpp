@@ -7,12 +7,11 @@
 #include "data/UDM.h"
 #include "face/MotorFacial.h"
 #include "face/PastaReconhecimento.h"
+#include "face/QuadroDoLink.h"
 #include "face/SqlFacial.h"
-#include "board/UFilaEventos.h"
 
 #include <QCoreApplication>
 #include <QFile>
-#include <QLabel>
 #include <QTimer>
 #include <stdexcept>
 
@@ -45,7 +44,7 @@ void LinkFacial::Sincroniza()
     if (sincronizando_)
         return;
     const Marcador emAndamento(sincronizando_);
-    quadro_.TimerReconhecimento->stop();
+    timerReconhecimento_.stop();
     bool concluida = false;
     try {
         passoSincronia();
@@ -53,10 +52,10 @@ void LinkFacial::Sincroniza()
     } catch (const std::exception &e) {
         reportaErro(e);
     }
-    quadro_.TimerReconhecimento->setInterval(15000);
-    quadro_.TimerReconhecimento->start();
+    timerReconhecimento_.setInterval(15000);
+    timerReconhecimento_.start();
     if (concluida)
-        quadro_.TimerReconhecimento_arquivo->start();
+        timerReconhecimentoArquivo_.start();
 }
 
 void LinkFacial::passoSincronia()
@@ -66,7 +65,7 @@ void LinkFacial::passoSincronia()
     // pass that runs between two rows uses the shared images query and must not move them.
     DM->SQLConnIMG.Open();
     TFDQueryLegado fotos(&DM->SQLConnIMG.Conexao());
-    fotos.setCommandtext(sqlFacial::FotosAlteradas(quadro_.DataHoraAtualizacao_face));
+    fotos.setCommandtext(sqlFacial::FotosAlteradas(dataHoraAtualizacao_));
     fotos.Open();
 
     MotorFacial motor(reconhecimento::programaMotor(), limiteMotor_);
@@ -117,8 +116,8 @@ void LinkFacial::passoSincronia()
             // Not handled: the watermark must stay before this row. Rows changed together share
             // one stamp, and the previous row may already have moved the watermark to it.
             const QDateTime deste = fotos.Fields(5).AsDateTime();
-            if (deste.isValid() && quadro_.DataHoraAtualizacao_face.isValid() && quadro_.DataHoraAtualizacao_face >= deste)
-                quadro_.DataHoraAtualizacao_face = deste.addMSecs(-1);
+            if (deste.isValid() && dataHoraAtualizacao_.isValid() && dataHoraAtualizacao_ >= deste)
+                dataHoraAtualizacao_ = deste.addMSecs(-1);
         }
         if (resultado == MotorFacial::Resultado::TempoEsgotado) {
             // Not handled: the next pass sends it again.
@@ -127,17 +126,17 @@ void LinkFacial::passoSincronia()
         }
         if (resultado == MotorFacial::Resultado::Interrompido)
             break;
-        quadro_.lblBio->repaint();
+        quadro_.RepintaStatus();
         QCoreApplication::processEvents();
         const QDateTime modificacao = fotos.Fields(5).AsDateTime();
         if (modificacao.isValid())
-            quadro_.DataHoraAtualizacao_face = modificacao;
+            dataHoraAtualizacao_ = modificacao;
         tratou = true;
         // The board was closed meanwhile: the program is ending, the rest waits for the next run.
-        if (!quadro_.isVisible())
+        if (!quadro_.QuadroVisivel())
             break;
     }
     if (tratou)
-        GravaConfCPU(QStringLiteral("Data Reconhecimento Facial"), TextoMarca(quadro_.DataHoraAtualizacao_face), QString(), false);
-    status(aviso.isEmpty() ? QStringLiteral("Facial: ") + TextoMarca(quadro_.DataHoraAtualizacao_face) : aviso);
+        GravaConfCPU(QStringLiteral("Data Reconhecimento Facial"), TextoMarca(dataHoraAtualizacao_), QString(), false);
+    status(aviso.isEmpty() ? QStringLiteral("Facial: ") + TextoMarca(dataHoraAtualizacao_) : aviso);
 }

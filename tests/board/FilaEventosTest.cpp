@@ -4,6 +4,7 @@
 #include "components/BitBtnPlus.h"
 #include "components/FotoCartao.h"
 #include "components/USelecionaCOMBO.h"
+#include "face/LinkFacial.h"
 #include "support/QuadroDeTeste.h"
 
 #include <QMouseEvent>
@@ -62,7 +63,7 @@ TEST(FilaEventos, LocationBarShowsTheActiveLocations)
     EXPECT_EQ(f.evento_selecionado, -1);
     EXPECT_EQ(f.Cor1, cores::clBtnFace);
     EXPECT_EQ(f.Cor2, cores::clHighlight);
-    EXPECT_TRUE(f.Arquivo.endsWith(QStringLiteral("/Reconhecimento/tembro_identificacao.txt")));
+    EXPECT_TRUE(f.LinkReconhecimento().Arquivo().endsWith(QStringLiteral("/Reconhecimento/tembro_identificacao.txt")));
 
     QList<int> tags;
     const int largura = (f.width() - 113) / 3;
@@ -104,7 +105,7 @@ TEST(FilaEventos, CreationWaitsForTheConfigurationOrStaysEmpty)
         TFrmFilaEventos f({QStringLiteral("FilaEventos"), QStringLiteral("INICIALIZA_FACIAL")});
         f.FormCreate();
         EXPECT_EQ(f.Panel2->text(), QStringLiteral("Fecha Fila"));
-        EXPECT_TRUE(f.InicializaFacial);
+        EXPECT_TRUE(f.LinkReconhecimento().InicializaFacial());
         EXPECT_EQ(f.findChild<PainelClicavel *>(QStringLiteral("Painel_Evento_1")), nullptr);
         EXPECT_TRUE(f.sg1->isHidden());
     }

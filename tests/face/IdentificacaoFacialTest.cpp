@@ -16,18 +16,13 @@ const QString kInconsistencia = QStringLiteral("FACIAL COM INCONSISTENCIA NO CAD
 
 QByteArray foto()
 {
-    return testing_support::jpegDeCor(QSize(40, 50), Qt::darkCyan);
+    return LinkFacialDeTeste::jpegDeCor(QSize(40, 50), Qt::darkCyan);
 }
 
-// Waiting entries of location 10, in insertion order: "matricula nome equipe categoria".
+// The members the link entered, in order: "matricula nome equipe categoria".
 QStringList fila(LinkFacialDeTeste &t)
 {
-    QStringList linhas;
-    for (const auto &r : t.clube(QStringLiteral("select matricula, nome, equipe, categoria from cadastrados where evento = 10 and PAGO = "
-                                                "'F' order by codigo"))
-                             .rows)
-        linhas << QStringLiteral("%1 %2 %3 %4").arg(r[0].toInt()).arg(r[1].toString(), r[2].toString(), r[3].toString());
-    return linhas;
+    return t.porta.entradas;
 }
 
 QString entrada(int matricula)
@@ -51,7 +46,7 @@ TEST_P(IdentificacaoFacialEmCadaBanco, AnIdentifiedFaceEntersItsMemberOrIsRefuse
     const int outroTipo = t.foto(1007, 289, 0, foto(), QStringLiteral("jpg"), QStringLiteral("T"), d);
     const int semCadastro = t.foto(5555, 0, 0, foto(), QStringLiteral("jpg"), QStringLiteral("T"), d);
     const int citado = t.foto(1008, 0, 0, foto(), QStringLiteral("jpg"), QStringLiteral("T"), d);
-    TFrmFilaEventos &q = t.abreLink();
+    LinkFacial &q = t.abreLink();
     t.seleciona(10);
 
     struct Caso {
@@ -77,11 +72,10 @@ TEST_P(IdentificacaoFacialEmCadaBanco, AnIdentifiedFaceEntersItsMemberOrIsRefuse
         {"leading space", QLatin1Char(' ') + n, {}, {}, QStringLiteral("-")},
         {"letters", n + QLatin1Char('a'), {}, {}, QStringLiteral("-")},
         {"statement text", n + QStringLiteral(" or 1=1"), {}, {}, QStringLiteral("-")},
-        {"already waiting", n, {}, QStringLiteral("O cadastro de SÓCIO 1003já encontra-se na lista deste evento."), QStringLiteral("-")},
     };
     QStringList esperada;
     for (const Caso &c : casos) {
-        q.lblBio->setText(QStringLiteral("-"));
+        t.porta.status = QStringLiteral("-");
         t.m.dialogos.pedidos.clear();
         t.m.painel.clear();
         t.identifica(c.linha.toUtf8());
@@ -93,48 +87,43 @@ TEST_P(IdentificacaoFacialEmCadaBanco, AnIdentifiedFaceEntersItsMemberOrIsRefuse
                                            "Limpando ambiente (etapa 2) ...", "Realizando a consulta ..."}))
             << c.nome;
         EXPECT_EQ(UltimoPainelMensagem(), nullptr) << c.nome;
-        EXPECT_FALSE(QFile::exists(q.Arquivo)) << c.nome;
-        EXPECT_FALSE(QFile::exists(q.Arquivo + QStringLiteral("_2"))) << c.nome;
-        EXPECT_EQ(q.TimerReconhecimento_arquivo->interval(), 3000) << c.nome;
-        EXPECT_TRUE(q.TimerReconhecimento_arquivo->isActive() && q.TimerReconhecimento->isActive()) << c.nome;
+        EXPECT_FALSE(QFile::exists(q.Arquivo())) << c.nome;
+        EXPECT_FALSE(QFile::exists(q.Arquivo() + QStringLiteral("_2"))) << c.nome;
+        EXPECT_EQ(q.TimerReconhecimento_arquivo().interval(), 3000) << c.nome;
+        EXPECT_TRUE(q.TimerReconhecimento_arquivo().isActive() && q.TimerReconhecimento().isActive()) << c.nome;
         t.paraTimers();
     }
-    // The entered members are on the board with their cards.
-    const auto linhas = t.clube(QStringLiteral("select codigo from cadastrados where evento = 10 order by codigo")).rows;
-    ASSERT_EQ(linhas.size(), 4u);
-    for (const auto &r : linhas)
-        EXPECT_NE(t.cartao(r[0].toInt()), nullptr) << r[0].toInt();
 }
 
 TEST(IdentificacaoFacial, PollsWithoutAFileOrWithoutALocation)
 {
     LinkFacialDeTeste t;
     const int membro = t.foto(1003, 0, 0, foto(), QStringLiteral("jpg"), QStringLiteral("T"), QStringLiteral("2026-12-01T10:00:00"));
-    TFrmFilaEventos &q = t.abreLink();
+    LinkFacial &q = t.abreLink();
     // The sync pass's watermark line is cleared by the next idle poll.
     t.sincroniza();
     ASSERT_TRUE(t.status().startsWith(QStringLiteral("Facial: ")));
     t.paraTimers();
-    q.TimerReconhecimento_arquivoTimer();
+    q.Identifica();
     EXPECT_EQ(t.status(), QString());
-    EXPECT_EQ(q.TimerReconhecimento_arquivo->interval(), 500);
-    EXPECT_TRUE(q.TimerReconhecimento_arquivo->isActive() && q.TimerReconhecimento->isActive());
+    EXPECT_EQ(q.TimerReconhecimento_arquivo().interval(), 500);
+    EXPECT_TRUE(q.TimerReconhecimento_arquivo().isActive() && q.TimerReconhecimento().isActive());
 
     // No location chosen: the operator is told; the work file stays, the interval too.
     t.paraTimers();
     t.identifica(QByteArray::number(membro));
     EXPECT_EQ(t.m.dialogos.textos(), QStringList({QStringLiteral("Selecione primeiro a fila")}));
     EXPECT_TRUE(fila(t).isEmpty());
-    EXPECT_FALSE(QFile::exists(q.Arquivo));
-    EXPECT_EQ(LinkFacialDeTeste::le(q.Arquivo + QStringLiteral("_2")), QByteArray::number(membro));
-    EXPECT_EQ(q.TimerReconhecimento_arquivo->interval(), 500);
+    EXPECT_FALSE(QFile::exists(q.Arquivo()));
+    EXPECT_EQ(LinkFacialDeTeste::le(q.Arquivo() + QStringLiteral("_2")), QByteArray::number(membro));
+    EXPECT_EQ(q.TimerReconhecimento_arquivo().interval(), 500);
     EXPECT_EQ(UltimoPainelMensagem(), nullptr);
 
     // The next identification replaces the old work file.
     t.seleciona(10);
     t.identifica(QByteArray::number(membro));
     EXPECT_EQ(fila(t), QStringList({entrada(1003)}));
-    EXPECT_FALSE(QFile::exists(q.Arquivo + QStringLiteral("_2")));
+    EXPECT_FALSE(QFile::exists(q.Arquivo() + QStringLiteral("_2")));
 }
 
 TEST(IdentificacaoFacial, AnIdentificationIsNeverLostWhileTheBoardHandlesAnother)
@@ -143,39 +132,37 @@ TEST(IdentificacaoFacial, AnIdentificationIsNeverLostWhileTheBoardHandlesAnother
     const QString d = QStringLiteral("2026-12-01T10:00:00");
     const int primeiro = t.foto(1003, 0, 0, foto(), QStringLiteral("jpg"), QStringLiteral("T"), d);
     const int segundo = t.foto(1004, 0, 0, foto(), QStringLiteral("jpg"), QStringLiteral("T"), d);
-    TFrmFilaEventos &q = t.abreLink();
+    LinkFacial &q = t.abreLink();
     t.seleciona(10);
     t.identifica(QByteArray::number(primeiro));
     t.paraTimers();
 
-    // While the board tells the operator that the first member is waiting already, the engine
-    // writes the next identification over the placeholder: it stays for the next poll.
-    dialogos::instalaRespondedor([&](const dialogos::Pedido &) {
-        LinkFacialDeTeste::escreve(q.Arquivo, QByteArray::number(segundo) + "\r\n");
-        return dialogos::Resposta{dialogos::Botao::Ok, QString()};
-    });
+    // While the board handles the entry (telling the operator that the member is waiting
+    // already, say), the engine writes the next identification over the placeholder: it
+    // stays for the next poll.
+    t.porta.aoIncluir = [&]() { LinkFacialDeTeste::escreve(q.Arquivo(), QByteArray::number(segundo) + "\r\n"); };
     t.identifica(QByteArray::number(primeiro));
-    dialogos::instalaRespondedor({});
-    EXPECT_EQ(LinkFacialDeTeste::le(q.Arquivo), QByteArray::number(segundo) + "\r\n");
+    t.porta.aoIncluir = {};
+    EXPECT_EQ(LinkFacialDeTeste::le(q.Arquivo()), QByteArray::number(segundo) + "\r\n");
     t.paraTimers();
-    q.TimerReconhecimento_arquivoTimer();
-    EXPECT_EQ(fila(t), QStringList({entrada(1003), entrada(1004)}));
-    EXPECT_FALSE(QFile::exists(q.Arquivo));
+    q.Identifica();
+    EXPECT_EQ(fila(t), QStringList({entrada(1003), entrada(1003), entrada(1004)}));
+    EXPECT_FALSE(QFile::exists(q.Arquivo()));
 
     // The file cannot be taken over (its work name is held by a folder): a bounded number of
     // tries, then it is left for the next poll and the status line says so.
     t.paraTimers();
-    QDir().mkpath(q.Arquivo + QStringLiteral("_2/preso"));
-    t.executaClube({"delete from cadastrados"});
+    QDir().mkpath(q.Arquivo() + QStringLiteral("_2/preso"));
+    t.porta.entradas.clear();
     t.identifica(QByteArray::number(primeiro));
     EXPECT_EQ(t.status(), QStringLiteral("Arquivo de identificação facial ocupado; nova tentativa na próxima leitura"));
-    EXPECT_EQ(LinkFacialDeTeste::le(q.Arquivo), QByteArray::number(primeiro));
+    EXPECT_EQ(LinkFacialDeTeste::le(q.Arquivo()), QByteArray::number(primeiro));
     EXPECT_TRUE(fila(t).isEmpty());
     EXPECT_EQ(UltimoPainelMensagem(), nullptr);
-    EXPECT_TRUE(q.TimerReconhecimento_arquivo->isActive());
-    QDir(q.Arquivo + QStringLiteral("_2")).removeRecursively();
+    EXPECT_TRUE(q.TimerReconhecimento_arquivo().isActive());
+    QDir(q.Arquivo() + QStringLiteral("_2")).removeRecursively();
     t.paraTimers();
-    q.TimerReconhecimento_arquivoTimer();
+    q.Identifica();
     EXPECT_EQ(fila(t), QStringList({entrada(1003)}));
 }
 
@@ -183,10 +170,10 @@ TEST(IdentificacaoFacial, AnIdentificationDuringASyncPassLeavesItsRowsAlone)
 {
     LinkFacialDeTeste t;
     const int membro = t.foto(1003, 0, 0, foto(), QStringLiteral("jpg"), QStringLiteral("F"), QStringLiteral("2026-12-01T09:00:00"));
-    TFrmFilaEventos &q = t.abreLink();
+    LinkFacial &q = t.abreLink();
     t.seleciona(10);
     t.sincroniza(); // the first pass: identifications are polled from now on
-    ASSERT_TRUE(q.TimerReconhecimento_arquivo->isActive());
+    ASSERT_TRUE(q.TimerReconhecimento_arquivo().isActive());
     t.comandos();
 
     QList<int> ids;
@@ -199,7 +186,7 @@ TEST(IdentificacaoFacial, AnIdentificationDuringASyncPassLeavesItsRowsAlone)
     bool reentrou = false;
     QTimer::singleShot(300, [&]() {
         reentrou = true;
-        q.TimerReconhecimentoTimer();
+        q.Sincroniza();
     });
     t.sincroniza();
     ASSERT_TRUE(reentrou);
@@ -209,7 +196,7 @@ TEST(IdentificacaoFacial, AnIdentificationDuringASyncPassLeavesItsRowsAlone)
     for (int id : ids)
         esperados << QStringLiteral(" add %1faces/%2.jpg %2").arg(t.R).arg(id);
     EXPECT_EQ(t.comandos(), esperados);
-    EXPECT_EQ(q.DataHoraAtualizacao_face, QDateTime::fromString(QStringLiteral("2026-12-01T10:00:02"), Qt::ISODate));
+    EXPECT_EQ(q.DataHoraAtualizacao_face(), QDateTime::fromString(QStringLiteral("2026-12-01T10:00:02"), Qt::ISODate));
     for (int id : ids)
         EXPECT_NE(t.modeloGuardado(id), QByteArray("<none>")) << id;
 }
@@ -218,14 +205,14 @@ TEST(IdentificacaoFacial, ADatabaseErrorClosesThePanelAndThePollsGoOn)
 {
     LinkFacialDeTeste t;
     const int membro = t.foto(1003, 0, 0, foto(), QStringLiteral("jpg"), QStringLiteral("T"), QStringLiteral("2026-12-01T10:00:00"));
-    TFrmFilaEventos &q = t.abreLink();
+    LinkFacial &q = t.abreLink();
     t.seleciona(10);
     // The photo's person can no longer be read.
     t.executaImagens(QStringLiteral("alter table fotos alter column codigodependente to dependente"));
     t.identifica(QByteArray::number(membro));
     EXPECT_TRUE(t.status().startsWith(QStringLiteral("Erro no reconhecimento facial: "))) << t.status().toStdString();
     EXPECT_EQ(UltimoPainelMensagem(), nullptr);
-    EXPECT_TRUE(q.TimerReconhecimento_arquivo->isActive() && q.TimerReconhecimento->isActive());
+    EXPECT_TRUE(q.TimerReconhecimento_arquivo().isActive() && q.TimerReconhecimento().isActive());
     EXPECT_TRUE(fila(t).isEmpty());
 
     t.paraTimers();

@@ -1,21 +1,66 @@
 #pragma once
-// A board installed with the face engine's stand-in in its "Reconhecimento" folder, started
-// from the install's folder (where the link looks for that folder), on real databases.
+// The face link on a stand-in board (QuadroFalso) with the face engine's stand-in in its
+// "Reconhecimento" folder, started from the install's folder (where the link looks for that
+// folder), on real databases.
 
-#include "support/QuadroDeTeste.h"
+#include "common/JpegCodec.h"
+#include "common/LinhaComando.h"
+#include "data/ConfiguracaoCPU.h"
+#include "face/LinkFacial.h"
+#include "face/QuadroDoLink.h"
+#include "support/ModuloDados.h"
 
 #include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
-#include <QLabel>
+#include <QImage>
 #include <QTimer>
+#include <QWidget>
+#include <functional>
+#include <memory>
 
 namespace testing_support {
 
-class LinkFacialDeTeste : public QuadroDeTeste {
+// What the link asks of the board, recorded. Entries stay across a restart of the link, as
+// the queue's rows would.
+class QuadroFalso : public QuadroDoLink {
 public:
-    explicit LinkFacialDeTeste(Backend backend = Backend::Embedded) : QuadroDeTeste(backend)
+    int LocalSelecionado() const override { return local; }
+    void MostraStatus(const QString &texto) override { status = texto; }
+    void RepintaStatus() override { ++repinturas; }
+    void IncluiIdentificado(int Cota, const QString &Nome, const QString &Equipe, const QString &Categoria) override
     {
+        entradas << QStringLiteral("%1 %2 %3 %4").arg(Cota).arg(Nome, Equipe, Categoria);
+        if (aoIncluir)
+            aoIncluir();
+    }
+    QWidget *JanelaDoLink() override { return &janela; }
+    bool QuadroVisivel() const override { return visivel; }
+
+    int local = -1;
+    QString status = QStringLiteral("-"); // the board's status line starts so
+    int repinturas = 0;
+    // "cota nome equipe categoria" of each member entered, in order.
+    QStringList entradas;
+    // Runs while an entry is being made (what the operator or the engine does meanwhile).
+    std::function<void()> aoIncluir;
+    QWidget janela;
+    bool visivel = true;
+};
+
+class LinkFacialDeTeste {
+public:
+    explicit LinkFacialDeTeste(Backend backend = Backend::Embedded) : m(backend)
+    {
+        m.configuraPadrao();
+        // The member register the identification reads names from.
+        for (int i = 1; i <= 20; ++i) {
+            TFDQueryLegado q(&m.clubeDireto());
+            q.setCommandtext(QStringLiteral("insert into ass001 (numerodacota, nomedotitular, ativo) values (?, ?, 'T')"));
+            q.Params(0).AsInteger(1000 + i);
+            q.Params(1).AsString(QStringLiteral("SÓCIO %1").arg(1000 + i));
+            q.ExecSQL();
+        }
         R = m.programa.pasta.file(QStringLiteral("Reconhecimento")) + QLatin1Char('/');
         QDir().mkpath(R);
         QFile::copy(QStringLiteral(MOTOR_FACIAL_FALSO), R + QStringLiteral("commands"));
@@ -28,29 +73,42 @@ public:
     }
     ~LinkFacialDeTeste()
     {
-        quadro.reset();
+        link.reset();
         QDir::setCurrent(anterior_);
     }
 
-    // Opens the board (a new data module for each opening, as a restart) with its timers
-    // stopped: the tests run the passes themselves.
-    TFrmFilaEventos &abreLink(const QStringList &argumentos = {QStringLiteral("FilaEventos")})
+    // Starts the link as the board does once its locations are shown (a new data module for
+    // each start, as a restart), with its timers stopped: the tests run the passes themselves.
+    LinkFacial &abreLink(const QStringList &argumentos = {QStringLiteral("FilaEventos")})
     {
-        quadro.reset();
+        link.reset();
         m.inicia(argumentos);
-        quadro = std::make_unique<TFrmFilaEventos>(argumentos);
-        quadro->FormCreate();
-        quadro->show();
+        porta.local = -1;
+        porta.status = QStringLiteral("-");
+        porta.visivel = true;
+        porta.janela.show();
+        link = std::make_unique<LinkFacial>(porta, linhaComando::inicializaFacial(argumentos));
+        const bool devolveu = link->Inicia();
         QCoreApplication::processEvents();
-        iniciado = quadro->TimerReconhecimento->isActive();
+        iniciado = link->TimerReconhecimento().isActive();
+        EXPECT_EQ(devolveu, iniciado);
         paraTimers();
         m.dialogos.pedidos.clear();
-        return *quadro;
+        return *link;
     }
     void paraTimers()
     {
-        quadro->TimerReconhecimento->stop();
-        quadro->TimerReconhecimento_arquivo->stop();
+        link->TimerReconhecimento().stop();
+        link->TimerReconhecimento_arquivo().stop();
+    }
+    void seleciona(int local) { porta.local = local; }
+
+    // A JPEG of one colour.
+    static QByteArray jpegDeCor(QSize tamanho, QColor cor)
+    {
+        QImage imagem(tamanho, QImage::Format_RGB888);
+        imagem.fill(cor);
+        return jpeg::encode(imagem, 90);
     }
 
     void executaImagens(const QString &sql)
@@ -127,16 +185,19 @@ public:
         f.write(dados);
     }
 
-    void sincroniza() { quadro->TimerReconhecimentoTimer(); }
-    // The engine writes `linha` into the identification file; the board polls once.
+    void sincroniza() { link->Sincroniza(); }
+    // The engine writes `linha` into the identification file; the link polls once.
     void identifica(const QByteArray &linha)
     {
-        escreve(quadro->Arquivo, linha);
-        quadro->TimerReconhecimento_arquivoTimer();
+        escreve(link->Arquivo(), linha);
+        link->Identifica();
     }
-    QString status() const { return quadro->lblBio->text(); }
+    QString status() const { return porta.status; }
     QString configuracao(const QString &chave) { return LeConfCPU(chave, QString(), NADATB); }
 
+    ModuloDados m;
+    QuadroFalso porta;
+    std::unique_ptr<LinkFacial> link;
     QString R;
     bool iniciado = false;
 

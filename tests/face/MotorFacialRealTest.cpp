@@ -1,4 +1,4 @@
-// The board with the real face engine in its "Reconhecimento" folder: the sync pass enrols
+// The face link with the real face engine in its "Reconhecimento" folder: the sync pass enrols
 // the marked photos through it and stores its templates; a face the engine then sees in a
 // frame enters its member into the selected queue. Real face photos from Debian packages.
 
@@ -45,11 +45,12 @@ void vigia(const QString &R, const QString &quadros)
     ASSERT_EQ(p.exitCode(), 0) << p.readAllStandardError().toStdString();
 }
 
+// The members the link entered, in order.
 QStringList fila(LinkFacialDeTeste &t)
 {
     QStringList linhas;
-    for (const auto &r : t.clube(QStringLiteral("select matricula from cadastrados where evento = 10 and PAGO = 'F' order by codigo")).rows)
-        linhas << QString::number(r[0].toInt());
+    for (const QString &e : t.porta.entradas)
+        linhas << e.section(QLatin1Char(' '), 0, 0);
     return linhas;
 }
 
@@ -65,7 +66,7 @@ TEST(MotorFacialReal, SyncedPhotosAreRecognisedInAFrameAndEnterTheQueue)
     const QString d = QStringLiteral("2026-12-01T10:00:00");
     const int hopper = t.foto(1003, 0, 0, arquivo(kHopper), QStringLiteral("jpg"), QStringLiteral("T"), d);
     const int astronauta = t.foto(1004, 0, 0, arquivo(kAstronauta), QStringLiteral("PNG"), QStringLiteral("T"), d);
-    const int semFace = t.foto(1005, 0, 0, testing_support::jpegDeCor(QSize(300, 400), Qt::blue), QStringLiteral("jpg"), QStringLiteral("T"), d);
+    const int semFace = t.foto(1005, 0, 0, LinkFacialDeTeste::jpegDeCor(QSize(300, 400), Qt::blue), QStringLiteral("jpg"), QStringLiteral("T"), d);
     t.abreLink();
     t.seleciona(10);
     t.sincroniza();
@@ -77,7 +78,7 @@ TEST(MotorFacialReal, SyncedPhotosAreRecognisedInAFrameAndEnterTheQueue)
     QDir().mkpath(quadros);
     ASSERT_NO_FATAL_FAILURE(quadroCom(kAstronauta, quadros + QStringLiteral("0001.jpg")));
     ASSERT_NO_FATAL_FAILURE(vigia(t.R, quadros));
-    t.quadro->TimerReconhecimento_arquivoTimer();
+    t.link->Identifica();
     EXPECT_EQ(fila(t), QStringList{QStringLiteral("1004")});
 
     // After a full resync on a machine whose engine lost its face set, the stored templates
@@ -92,6 +93,6 @@ TEST(MotorFacialReal, SyncedPhotosAreRecognisedInAFrameAndEnterTheQueue)
     QFile::remove(quadros + QStringLiteral("0001.jpg"));
     ASSERT_NO_FATAL_FAILURE(quadroCom(kHopper, quadros + QStringLiteral("0001.jpg")));
     ASSERT_NO_FATAL_FAILURE(vigia(t.R, quadros));
-    t.quadro->TimerReconhecimento_arquivoTimer();
+    t.link->Identifica();
     EXPECT_EQ(fila(t), (QStringList{QStringLiteral("1004"), QStringLiteral("1003")}));
 }

@@ -14,7 +14,7 @@ namespace {
 
 QByteArray foto(char marca)
 {
-    return testing_support::jpegDeCor(QSize(40, 50), QColor(marca, 80, 160));
+    return LinkFacialDeTeste::jpegDeCor(QSize(40, 50), QColor(marca, 80, 160));
 }
 
 // The cases that read and write most, on the embedded engine and on the server.
@@ -36,10 +36,10 @@ TEST_P(SincroniaFacialEmCadaBanco, PassesSendNewPhotosStoredTemplatesAndDeletion
     // The engine cannot take f's face: it leaves no template.
     t.controle(QStringLiteral("falha=%1\n").arg(f).toUtf8());
 
-    TFrmFilaEventos &q = t.abreLink();
+    LinkFacial &q = t.abreLink();
     ASSERT_TRUE(t.iniciado);
-    EXPECT_EQ(q.TimerReconhecimento->interval(), 1000);
-    EXPECT_FALSE(q.DataHoraAtualizacao_face.isValid());
+    EXPECT_EQ(q.TimerReconhecimento().interval(), 1000);
+    EXPECT_FALSE(q.DataHoraAtualizacao_face().isValid());
 
     // First pass, watermark 0: every marked photo; a row without a photo is not even read.
     t.sincroniza();
@@ -54,12 +54,12 @@ TEST_P(SincroniaFacialEmCadaBanco, PassesSendNewPhotosStoredTemplatesAndDeletion
     EXPECT_EQ(t.modeloGuardado(a), LinkFacialDeTeste::modeloDe(fotoA));
     EXPECT_EQ(t.modeloGuardado(b), QByteArray("TEMPLATE-B"));
     EXPECT_EQ(t.modeloGuardado(f), QByteArray("<none>"));
-    EXPECT_EQ(q.DataHoraAtualizacao_face, QDateTime::fromString(QStringLiteral("2026-12-01T10:00:04.500"), Qt::ISODateWithMs));
+    EXPECT_EQ(q.DataHoraAtualizacao_face(), QDateTime::fromString(QStringLiteral("2026-12-01T10:00:04.500"), Qt::ISODateWithMs));
     EXPECT_EQ(t.configuracao(QStringLiteral("Data Reconhecimento Facial")), QStringLiteral("01/12/2026 10:00:04"));
     EXPECT_EQ(t.status(), QStringLiteral("Facial: 01/12/2026 10:00:04"));
-    EXPECT_TRUE(q.TimerReconhecimento->isActive());
-    EXPECT_EQ(q.TimerReconhecimento->interval(), 15000);
-    EXPECT_TRUE(q.TimerReconhecimento_arquivo->isActive());
+    EXPECT_TRUE(q.TimerReconhecimento().isActive());
+    EXPECT_EQ(q.TimerReconhecimento().interval(), 15000);
+    EXPECT_TRUE(q.TimerReconhecimento_arquivo().isActive());
 
     // Second pass: only what changed after the watermark, strictly. f lost its photo (and has
     // no template): "del"; a row stamped exactly at the watermark is not sent; c, whose photo
@@ -81,7 +81,7 @@ TEST_P(SincroniaFacialEmCadaBanco, PassesSendNewPhotosStoredTemplatesAndDeletion
     // sent again, and a photo marked with a row the engine never heard of arrives too.
     const int h = t.foto(1010, 0, 0, foto('h'), QStringLiteral("jpg"), QStringLiteral("T"), QStringLiteral("2026-12-01T10:00:06.000"));
     t.abreLink();
-    EXPECT_EQ(t.quadro->DataHoraAtualizacao_face, QDateTime::fromString(QStringLiteral("2026-12-01T10:00:05"), Qt::ISODate));
+    EXPECT_EQ(t.link->DataHoraAtualizacao_face(), QDateTime::fromString(QStringLiteral("2026-12-01T10:00:05"), Qt::ISODate));
     t.sincroniza();
     EXPECT_EQ(t.comandos(), QStringList({QStringLiteral(" del %1").arg(f), QStringLiteral(" add %1faces/%2.jpg %2").arg(R).arg(h)}));
 
@@ -89,7 +89,7 @@ TEST_P(SincroniaFacialEmCadaBanco, PassesSendNewPhotosStoredTemplatesAndDeletion
     // (their files are not written again), photos without one with "add".
     t.escreve(R + QStringLiteral("Encodings/%1.min").arg(b), "ON DISK");
     t.abreLink({QStringLiteral("FilaEventos"), QStringLiteral("INICIALIZA_FACIAL")});
-    EXPECT_FALSE(t.quadro->DataHoraAtualizacao_face.isValid());
+    EXPECT_FALSE(t.link->DataHoraAtualizacao_face().isValid());
     t.sincroniza();
     const QStringList todos = t.comandos();
     EXPECT_EQ(todos.size(), 4) << todos.join('\n').toStdString();
@@ -146,7 +146,7 @@ TEST(SincroniaFacial, AnEngineThatHangsIsEndedAndItsRowSentAgain)
     const int b = t.foto(1004, 0, 0, foto('b'), QStringLiteral("jpg"), QStringLiteral("T"), QStringLiteral("2026-12-01T10:00:01.000"));
     const int c = t.foto(1005, 0, 0, foto('c'), QStringLiteral("jpg"), QStringLiteral("T"), QStringLiteral("2026-12-01T10:00:03.000"));
     t.controle(QStringLiteral("trava=%1\n").arg(b).toUtf8());
-    TFrmFilaEventos &q = t.abreLink();
+    LinkFacial &q = t.abreLink();
 
     // While the engine hangs the board goes on with its events.
     int ticks = 0;
@@ -160,11 +160,11 @@ TEST(SincroniaFacial, AnEngineThatHangsIsEndedAndItsRowSentAgain)
     EXPECT_EQ(t.comandos(), QStringList({QStringLiteral(" add %1faces/%2.jpg %2").arg(R).arg(a),
                                          QStringLiteral(" add %1faces/%2.jpg %2").arg(R).arg(b)}));
     // Before the row that hung, though the row before it carries the same stamp.
-    EXPECT_EQ(q.DataHoraAtualizacao_face, QDateTime::fromString(QStringLiteral("2026-12-01T10:00:00.999"), Qt::ISODateWithMs));
+    EXPECT_EQ(q.DataHoraAtualizacao_face(), QDateTime::fromString(QStringLiteral("2026-12-01T10:00:00.999"), Qt::ISODateWithMs));
     EXPECT_EQ(t.configuracao(QStringLiteral("Data Reconhecimento Facial")), QStringLiteral("01/12/2026 10:00:00"));
     EXPECT_EQ(t.status(), QStringLiteral("Reconhecimento facial sem resposta em 1 s; a foto %1 será enviada novamente").arg(b));
     EXPECT_EQ(t.modeloGuardado(b), QByteArray("<none>"));
-    EXPECT_TRUE(q.TimerReconhecimento->isActive());
+    EXPECT_TRUE(q.TimerReconhecimento().isActive());
 
     // Answering again: the next pass resumes with the rows of that stamp (the first one's
     // template is stored by now).
@@ -188,7 +188,7 @@ TEST(SincroniaFacial, AnErrorEndsThePassAndTheLinkGoesOnAtItsNextTick)
     const int a = t.foto(1003, 0, 0, foto('a'), QStringLiteral("jpg"), QStringLiteral("T"), QStringLiteral("2026-12-01T10:00:01.000"));
     // "faces" is a file: the photo cannot be written.
     t.escreve(t.R + QStringLiteral("faces"), "not a folder");
-    TFrmFilaEventos &q = t.abreLink();
+    LinkFacial &q = t.abreLink();
     ModoDebug = true;
     t.sincroniza();
     ModoDebug = false;
@@ -196,17 +196,17 @@ TEST(SincroniaFacial, AnErrorEndsThePassAndTheLinkGoesOnAtItsNextTick)
     // In debug mode the debug log (in the folder the program runs in) has it too.
     EXPECT_TRUE(QString::fromUtf8(t.le(QStringLiteral("logdebug.log"))).contains(t.status())) << t.le(QStringLiteral("logdebug.log")).toStdString();
     EXPECT_EQ(t.comandos(), QStringList());
-    EXPECT_FALSE(q.DataHoraAtualizacao_face.isValid());
-    EXPECT_TRUE(q.TimerReconhecimento->isActive());
-    EXPECT_EQ(q.TimerReconhecimento->interval(), 15000);
+    EXPECT_FALSE(q.DataHoraAtualizacao_face().isValid());
+    EXPECT_TRUE(q.TimerReconhecimento().isActive());
+    EXPECT_EQ(q.TimerReconhecimento().interval(), 15000);
     // No pass completed yet: identifications wait for one.
-    EXPECT_FALSE(q.TimerReconhecimento_arquivo->isActive());
+    EXPECT_FALSE(q.TimerReconhecimento_arquivo().isActive());
 
     QFile::remove(t.R + QStringLiteral("faces"));
     t.sincroniza();
     EXPECT_EQ(t.comandos(), QStringList({QStringLiteral(" add %1faces/%2.jpg %2").arg(t.R).arg(a)}));
-    EXPECT_TRUE(q.TimerReconhecimento_arquivo->isActive());
-    EXPECT_EQ(q.TimerReconhecimento_arquivo->interval(), 1000); // its first tick
+    EXPECT_TRUE(q.TimerReconhecimento_arquivo().isActive());
+    EXPECT_EQ(q.TimerReconhecimento_arquivo().interval(), 1000); // its first tick
 }
 
 TEST(SincroniaFacial, TheLinkStartsOnlyWithTheFolderWhereTheProgramWasStarted)
@@ -225,13 +225,13 @@ TEST(SincroniaFacial, TheLinkStartsOnlyWithTheFolderWhereTheProgramWasStarted)
     t.abreLink();
     EXPECT_TRUE(t.iniciado);
     EXPECT_FALSE(QFile::exists(identificacao));
-    EXPECT_EQ(t.quadro->DataHoraAtualizacao_face, QDateTime::fromString(QStringLiteral("2026-03-02T04:05:06"), Qt::ISODate));
+    EXPECT_EQ(t.link->DataHoraAtualizacao_face(), QDateTime::fromString(QStringLiteral("2026-03-02T04:05:06"), Qt::ISODate));
 
     // A stored value that is not a date: the whole library is sent again, the link runs.
     GravaConfCPU(QStringLiteral("Data Reconhecimento Facial"), QStringLiteral("ontem"), QString(), false);
     t.abreLink();
     EXPECT_TRUE(t.iniciado);
-    EXPECT_FALSE(t.quadro->DataHoraAtualizacao_face.isValid());
+    EXPECT_FALSE(t.link->DataHoraAtualizacao_face().isValid());
 }
 
 INSTANTIATE_FOR_BACKENDS(SincroniaFacialEmCadaBanco);
@@ -244,10 +244,10 @@ TEST(SincroniaFacial, ClosingTheBoardEndsThePassAfterTheRowInHand)
         ids << t.foto(1003 + i, 0, 0, foto('a' + i), QStringLiteral("jpg"), QStringLiteral("T"),
                       QStringLiteral("2026-12-01T10:00:0%1").arg(i));
     t.controle("espera=700\n");
-    TFrmFilaEventos &q = t.abreLink();
-    QTimer::singleShot(300, &q, [&]() { q.close(); });
+    LinkFacial &q = t.abreLink();
+    QTimer::singleShot(300, &t.porta.janela, [&]() { t.porta.visivel = false; });
     t.sincroniza();
     EXPECT_EQ(t.comandos(), QStringList({QStringLiteral(" add %1faces/%2.jpg %2").arg(t.R).arg(ids.first())}));
-    EXPECT_EQ(q.DataHoraAtualizacao_face, QDateTime::fromString(QStringLiteral("2026-12-01T10:00:00"), Qt::ISODate));
+    EXPECT_EQ(q.DataHoraAtualizacao_face(), QDateTime::fromString(QStringLiteral("2026-12-01T10:00:00"), Qt::ISODate));
     EXPECT_EQ(t.configuracao(QStringLiteral("Data Reconhecimento Facial")), QStringLiteral("01/12/2026 10:00:00"));
 }
