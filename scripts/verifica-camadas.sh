@@ -8,7 +8,9 @@
 #   insert, update, delete, execute in a string): statements live in data or in a file named
 #   for them (Sql*.cpp / Sql*.h).
 # db/ (schemas and the demo builder) may see fb and common only; engine/ sees nothing of
-# src/; tests/<layer> see up to their layer plus tests/support and db/; bench/ sees all.
+# src/; tests/<layer> see up to their layer plus tests/support, db/ and common/ui (the dialogs'
+# and the message panel's seams, through which a test sees what the operator is shown);
+# bench/ sees all.
 # Usage: verifica-camadas.sh [root]   (default: the repository). Exit 1 on a violation.
 set -euo pipefail
 ROOT=${1:-"$(cd "$(dirname "$0")/.." && pwd)"}
@@ -58,6 +60,8 @@ def allowed(where, target):
     if top == "tests":
         rest = where[len("tests/"):]
         if target.startswith("support/") or rest.startswith("support/") or rest.startswith("app/"):
+            return True
+        if target_layer == "common/ui":
             return True
         own = layer_of(rest)
         if target_layer is None or own is None:

@@ -44,6 +44,7 @@ plant src/board/Sorteio.cpp "registration/InscricoesDaFila.h"
 plant src/board/Cartoes.cpp "face/LinkFacial.h"
 plant src/display/UPainelPublico.cpp "components/FotoCartao.h"
 plant tests/board/FilaEventosTest.cpp "support/ModuloDados.h"
+plant tests/data/TransacoesTest.cpp "common/ui/Dialogos.h"
 plant_line src/board/SqlQuadro.cpp 'const char *q = "select CODIGO from SRACOMODACAO";'
 plant_line src/data/HistoricoFila.cpp 'const char *q = "update HISTORICO_FILA set X = 1";'
 plant_line src/board/BarraLocais.cpp 'auto t = QStringLiteral("Selecione o local"); // select * from x'
@@ -57,7 +58,7 @@ for arquivo in src/data/UDM.cpp src/data/Transacoes.cpp src/common/Aleatorio.cpp
                src/data/CMakeLists.txt; do
   grep -q "^$arquivo:" <<<"$saida" || fail "$arquivo was not refused"
 done
-for arquivo in src/board/Sorteio.cpp src/board/Cartoes.cpp src/display/UPainelPublico.cpp tests/board/FilaEventosTest.cpp \
+for arquivo in src/board/Sorteio.cpp src/board/Cartoes.cpp src/display/UPainelPublico.cpp tests/board/FilaEventosTest.cpp tests/data/TransacoesTest.cpp \
                src/board/SqlQuadro.cpp src/data/HistoricoFila.cpp src/board/BarraLocais.cpp; do
   grep -q "^$arquivo:" <<<"$saida" && fail "$arquivo was refused"
 done
