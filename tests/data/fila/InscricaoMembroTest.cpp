@@ -41,11 +41,11 @@ TEST_P(InscricaoMembro, AnEntryIsWrittenWithItsHistoryAndAuditedWithItsValuesAnd
     EXPECT_EQ(linha.rows[0][5].toString(), QStringLiteral("55"));
     EXPECT_EQ(linha.rows[0][6].toString(), QStringLiteral("DUPLA"));
     EXPECT_EQ(linha.rows[0][7].toString(), QStringLiteral("F"));
-    if (dm->ExisteHistoricoFila)
-        EXPECT_EQ(conta(QStringLiteral("select count(*) from HISTORICO_FILA where INSCRICAO = %1 and MATRICULA = 1003 and "
-                                       "ENTRADA_FILA is not null")
-                            .arg(*feita.codigo)),
-                  1);
+    ASSERT_TRUE(dm->ExisteHistoricoFila);
+    EXPECT_EQ(conta(QStringLiteral("select count(*) from HISTORICO_FILA where INSCRICAO = %1 and MATRICULA = 1003 and "
+                                   "ENTRADA_FILA is not null")
+                        .arg(*feita.codigo)),
+              1);
     // The audit trail shows the insert as it always has, values spelt out; the checks leave no row.
     EXPECT_EQ(auditadas(QStringLiteral("insert into cadastrados")),
               QStringList{QStringLiteral("insert into cadastrados (Evento, Matricula, Nome,  Data, sorteio, Equipe, Categoria) values "
