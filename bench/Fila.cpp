@@ -289,7 +289,8 @@ void entradaNaQuadra(int evento, double meta)
                                   e + QStringLiteral(" and C2.PAGO = 'F' ORDER BY sorteio, codigo "));
             cabeca.Open();
             const QString equipe = cabeca.Fields(1).AsString();
-            livres.setCommandtext(leitorFila::SqlQuadras(evento, QStringLiteral("Livres")));
+            livres.setCommandtext(leitorFila::SqlQuadras(QStringLiteral("Livres")));
+            livres.Params(0).AsInteger(evento);
             livres.Open();
             const int quadra = livres.Fields(0).AsInteger();
             membros.setCommandtext(QStringLiteral("select c2.categoria, c2.equipe, c2.codigo, c2.matricula  from cadastrados c2  where c2.evento = ") +

@@ -5,15 +5,12 @@
 
 int EscolheEmpresaNoDialogo(const QList<EmpresaConfigurada> &empresas)
 {
-    FrmSelecionaCOMBO = new TFrmSelecionaCOMBO();
-    FrmSelecionaCOMBO->setWindowTitle(QStringLiteral("Seleção de Empresa"));
-    FrmSelecionaCOMBO->Label1->setText(QStringLiteral("Selecione a Empresa"));
-    FrmSelecionaCOMBO->Label1->adjustSize();
+    TFrmSelecionaCOMBO dialogo;
+    dialogo.setWindowTitle(QStringLiteral("Seleção de Empresa"));
+    dialogo.Label1->setText(QStringLiteral("Selecione a Empresa"));
+    dialogo.Label1->adjustSize();
     for (const EmpresaConfigurada &e : empresas)
-        FrmSelecionaCOMBO->cbItem->AddItems(e.texto, e.codigo, QString());
-    const bool ok = dialogos::executaModal(FrmSelecionaCOMBO) == QDialog::Accepted;
-    const int codigo = ok ? FrmSelecionaCOMBO->cbItem->RetornaCodigo() : -1;
-    delete FrmSelecionaCOMBO;
-    FrmSelecionaCOMBO = nullptr;
-    return codigo;
+        dialogo.cbItem->AddItems(e.texto, e.codigo, QString());
+    const bool ok = dialogos::executaModal(&dialogo) == QDialog::Accepted;
+    return ok ? dialogo.cbItem->RetornaCodigo() : -1;
 }

@@ -10,12 +10,12 @@ void TFrmFilaEventos::EntradanaFila1Click()
 {
     if (evento_selecionado == -1)
         return;
-    FrmCadastraParticipantes = new TFrmCadastraParticipantes(*this, this);
-    // The dialog's count starts at zero and its cards all take the first team colour.
-    LimpaCartoes(false, FrmCadastraParticipantes);
-    dialogos::executaModal(FrmCadastraParticipantes);
-    delete FrmCadastraParticipantes;
-    FrmCadastraParticipantes = nullptr;
+    {
+        TFrmCadastraParticipantes cadastro(*this, this);
+        // The dialog's count starts at zero and its cards all take the first team colour.
+        LimpaCartoes(false, &cadastro);
+        dialogos::executaModal(&cadastro);
+    }
     DesmarcaLocais();
     LimpaCartoes(true, this);
 }

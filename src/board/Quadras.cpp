@@ -15,11 +15,11 @@ namespace {
 // nothing when the operator did not confirm.
 std::optional<int> escolheQuadra(TFrmFilaEventos &fila, const QString &explicacao, FiltroQuadras filtro)
 {
-    FrmSelecionaCOMBO = new TFrmSelecionaCOMBO(&fila);
-    FrmSelecionaCOMBO->lblInformacao->setText(explicacao);
-    FrmSelecionaCOMBO->Label1->setText(QStringLiteral("Selecione a Quadra"));
-    FrmSelecionaCOMBO->Label1->adjustSize();
-    TComboBoxPlus &caixa = *FrmSelecionaCOMBO->cbItem;
+    TFrmSelecionaCOMBO dialogo(&fila);
+    dialogo.lblInformacao->setText(explicacao);
+    dialogo.Label1->setText(QStringLiteral("Selecione a Quadra"));
+    dialogo.Label1->adjustSize();
+    TComboBoxPlus &caixa = *dialogo.cbItem;
     // As a filled box always starts: no item chosen, no text.
     caixa.clear();
     caixa.Codigos.clear();
@@ -29,10 +29,8 @@ std::optional<int> escolheQuadra(TFrmFilaEventos &fila, const QString &explicaca
     caixa.setCurrentIndex(-1);
     caixa.setEditText(QString());
     std::optional<int> escolhida;
-    if (dialogos::executaModal(FrmSelecionaCOMBO) == QDialog::Accepted)
-        escolhida = FrmSelecionaCOMBO->cbItem->RetornaCodigo();
-    delete FrmSelecionaCOMBO;
-    FrmSelecionaCOMBO = nullptr;
+    if (dialogos::executaModal(&dialogo) == QDialog::Accepted)
+        escolhida = dialogo.cbItem->RetornaCodigo();
     return escolhida;
 }
 

@@ -5,7 +5,6 @@
 
 #include <QApplication>
 
-TFrmSelecionaCOMBO *FrmSelecionaCOMBO = nullptr;
 
 TFrmSelecionaCOMBO::TFrmSelecionaCOMBO(QWidget *parent) : QDialog(parent ? parent : QApplication::activeWindow())
 {

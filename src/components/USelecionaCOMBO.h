@@ -25,6 +25,3 @@ public:
     TBitBtnPlus *BitBtn1;
     TBitBtnPlus *BitBtn2;
 };
-
-// The dialog while it exists.
-extern TFrmSelecionaCOMBO *FrmSelecionaCOMBO;

@@ -52,11 +52,6 @@ QString SqlQuadras(const QString &filtro)
     return quadras(QStringLiteral("?"), filtro);
 }
 
-QString SqlQuadras(int evento, const QString &filtro)
-{
-    return quadras(QString::number(evento), filtro);
-}
-
 QString SqlDescricaoLocal()
 {
     return QStringLiteral("select DESCRICAO from EVENTOS where CODIGO = ?");

@@ -66,8 +66,6 @@ QString SqlFila();
 QString SqlContaQuadras();
 // The court list: filter "Livres", "Ocupados" or empty (all), free courts first.
 QString SqlQuadras(const QString &filtro);
-// The same with the code spelt out, for the court dialog's statement until it binds it.
-QString SqlQuadras(int evento, const QString &filtro);
 // The location's description (EVENTOS.DESCRICAO).
 QString SqlDescricaoLocal();
 // Thumbnails (or photos where there is none) of several members, one row per stored photo.

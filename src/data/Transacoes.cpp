@@ -151,12 +151,18 @@ bool TDM::ExecutaSqlCommit(bool xSQL, bool XCommit, const QString &Formulario, i
     Q_UNUSED(Cota);
     // Once a statement error has asked the program to end, the rest of the group finds no
     // transaction: it does nothing and reports failure.
-    if (operador::TerminoSolicitado())
+    // Either way the statement's logged text is spent with it, so that it never stands for a
+    // later statement.
+    if (operador::TerminoSolicitado()) {
+        InstrucaoDoLog.clear();
         return false;
+    }
     // A conflict or a lost connection already ended the group: its later statements and its
     // commit do nothing.
-    if (ConflitoNaEscrita || ConexaoPerdidaNaEscrita)
+    if (ConflitoNaEscrita || ConexaoPerdidaNaEscrita) {
+        InstrucaoDoLog.clear();
         return false;
+    }
 
     bool resultado = true;
     bool registraSucesso = true;

@@ -17,7 +17,6 @@
 #include <QScrollArea>
 #include <QVBoxLayout>
 
-TFrmCadastraParticipantes *FrmCadastraParticipantes = nullptr;
 
 const QString TFrmCadastraParticipantes::kQuantidadeAtingida = QStringLiteral("Quantidade de participantes, já foi atingida.");
 const QString TFrmCadastraParticipantes::kConfirmaExclusao =
@@ -42,11 +41,7 @@ TFrmCadastraParticipantes::TFrmCadastraParticipantes(InscricoesDaFila &quadro, Q
     FormCreate();
 }
 
-TFrmCadastraParticipantes::~TFrmCadastraParticipantes()
-{
-    if (FrmCadastraParticipantes == this)
-        FrmCadastraParticipantes = nullptr;
-}
+TFrmCadastraParticipantes::~TFrmCadastraParticipantes() = default;
 
 void TFrmCadastraParticipantes::montaTela()
 {

@@ -75,6 +75,3 @@ private:
     InscricoesDaFila &quadro_;
     QString Equipe_;
 };
-
-// The instance while the board shows it (created, shown modally, freed and cleared by the board).
-extern TFrmCadastraParticipantes *FrmCadastraParticipantes;

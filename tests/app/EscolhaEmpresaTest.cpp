@@ -4,6 +4,8 @@
 #include "components/USelecionaCOMBO.h"
 #include "common/ui/Dialogos.h"
 
+#include <QApplication>
+
 #include <gtest/gtest.h>
 
 TEST(TFrmSelecionaCOMBO, CompanyChoice)
@@ -24,7 +26,8 @@ TEST(TFrmSelecionaCOMBO, CompanyChoice)
     EXPECT_EQ(titulo, QStringLiteral("Seleção de Empresa"));
     EXPECT_EQ(rotulo, QStringLiteral("Selecione a Empresa"));
     EXPECT_EQ(itens, QStringList({"Clube Um", "srv:/c3.fdb"}));
-    EXPECT_EQ(FrmSelecionaCOMBO, nullptr);
+    for (QWidget *janela : QApplication::topLevelWidgets()) // freed once answered
+        EXPECT_EQ(qobject_cast<TFrmSelecionaCOMBO *>(janela), nullptr);
 
     dialogos::instalaExecutorModal([](QDialog *d) {
         static_cast<TFrmSelecionaCOMBO *>(d)->BitBtn2->click();

@@ -471,7 +471,7 @@ TEST_P(CadastraParticipantesBancos, EntradaNaFilaRegistersATeamThatTheBoardShows
     const auto abertura = [&](int primeiro, bool confirma) {
         dialogos::instalaExecutorModal([&, primeiro, confirma](QDialog *dialogo) {
             auto *d = qobject_cast<TFrmCadastraParticipantes *>(dialogo);
-            EXPECT_EQ(FrmCadastraParticipantes, d);
+            EXPECT_EQ(d->parentWidget(), &f); // opened by the board, over it
             EXPECT_EQ(f.ordem, 0);
             equipes << d->Equipe();
             d->ComboBox1->setCurrentIndex(1);
@@ -489,7 +489,7 @@ TEST_P(CadastraParticipantesBancos, EntradaNaFilaRegistersATeamThatTheBoardShows
 
     abertura(1003, true);
     abertura(1005, true);
-    EXPECT_EQ(FrmCadastraParticipantes, nullptr);
+    EXPECT_TRUE(f.findChildren<TFrmCadastraParticipantes *>().isEmpty()); // each freed once closed
     ASSERT_EQ(equipes.size(), 2);
     EXPECT_NE(equipes[0], equipes[1]);
     // Two teams side by side on the board: two colours. The location panel is back to the

@@ -2,6 +2,7 @@
 
 #include "data/fila/QuadrasDoLocal.h"
 
+#include "data/LeitorFila.h"
 #include "data/ReservaConsulta.h"
 #include "data/UDM.h"
 
@@ -9,15 +10,10 @@ namespace quadrasDoLocal {
 
 QList<QuadraDoLocal> Le(TDM &dm, int evento, FiltroQuadras filtro)
 {
-    QString sql = QStringLiteral("select * from (  SELECT a.CODIGO, coalesce(a.DESCRICAO, 'Quadra: ' || a.NUMERO) descricao,  "
-                                 "(select first 1 modificacao from SRRESERVAS r where r.\"DATA\" = CURRENT_DATE   and "
-                                 "r.CODACOMODACAO = a.CODIGO and r.TIPORESERVA = 1) ocupacao  FROM SRACOMODACAO a  where a.local = ? "
-                                 "and (a.lotacao is null or a.lotacao > 0)  ) ");
-    if (filtro == FiltroQuadras::Livres)
-        sql += QStringLiteral(" where ocupacao is null ");
-    else if (filtro == FiltroQuadras::Ocupadas)
-        sql += QStringLiteral(" where ocupacao is not null ");
-    sql += QStringLiteral(" order by ocupacao");
+    // The reader's statement, so the dialog offers the courts the grid shows.
+    const QString sql = leitorFila::SqlQuadras(filtro == FiltroQuadras::Livres     ? QStringLiteral("Livres")
+                                               : filtro == FiltroQuadras::Ocupadas ? QStringLiteral("Ocupados")
+                                                                                   : QString());
 
     // The shared query the dialog was always filled from.
     ReservaConsulta reserva(dm.quni);
