@@ -16,6 +16,7 @@
 #include <QImage>
 #include <QTimer>
 #include <QWidget>
+#include <gtest/gtest.h>
 #include <functional>
 #include <memory>
 
