@@ -1,7 +1,6 @@
 // The write path: IniciaTransacao and ExecutaSqlCommit on real statements.
 
 #include "common/Programa.h"
-#include "common/ui/InstalaOperador.h"
 #include "data/Operador.h"
 #include "support/DatabaseTest.h"
 #include "support/ModuloDados.h"
@@ -266,10 +265,11 @@ TEST_P(TransacoesTest, ARowHeldElsewhereIsAConflictWithItsOutcome)
 // dialog appears and the program's own termination request is left alone.
 TEST_P(TransacoesTest, WithoutOperatorHooksTheErrorIsReportedNotShown)
 {
+    const operador::Ganchos doPrograma = operador::instalados();
     operador::instala({});
     const bool executou = executa(QStringLiteral("insert into TABELA_QUE_NAO_EXISTE values (1)"), true, 9);
     const bool terminoDoOperador = operador::TerminoSolicitado();
-    InstalaOperador();
+    operador::instala(doPrograma);
     EXPECT_FALSE(executou);
     EXPECT_TRUE(m->dialogos.pedidos.isEmpty()) << m->dialogos.textos().join('|').toStdString();
     EXPECT_TRUE(terminoDoOperador);
