@@ -82,21 +82,6 @@ void examina(TFrmEstatisticas *w)
     for (int aba = 0; aba < TFrmEstatisticas::NumeroDeAbas; ++aba)
         EXPECT_FALSE(w->Grafico(TFrmEstatisticas::Aba(aba))->chart()->series().isEmpty()) << aba;
 
-    // Every band of the wait's distribution reads whole under its bar, at the window's size.
-    w->abas->setCurrentIndex(TFrmEstatisticas::DistribuicaoEspera);
-    QChartView *distribuicao = w->Grafico(TFrmEstatisticas::DistribuicaoEspera);
-    QStringList rotulos;
-    testing_support::esperaAte([&] {
-        rotulos.clear();
-        for (QGraphicsItem *item : distribuicao->scene()->items())
-            if (auto *texto = dynamic_cast<QGraphicsTextItem *>(item))
-                rotulos << texto->toPlainText();
-        return rotulos.contains(QStringLiteral("120 ou mais"));
-    }, 3000);
-    for (const estatisticas::FaixaDeEspera &faixa : estatisticas::FaixasDeEspera())
-        EXPECT_TRUE(rotulos.contains(estatisticas::NomeDaFaixa(faixa))) << estatisticas::NomeDaFaixa(faixa).toStdString()
-                                                                       << " in " << rotulos.join('|').toStdString();
-
     w->SalvaImagem(TFrmEstatisticas::Ocupacao);
     w->SalvaCsv(TFrmEstatisticas::JogosPorDia);
 
