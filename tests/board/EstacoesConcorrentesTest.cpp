@@ -6,55 +6,20 @@
 #include "common/ui/Cores.h"
 #include "components/USelecionaCOMBO.h"
 #include "support/QuadroDeTeste.h"
+#include "support/OutraEstacao.h"
 
 #include <QThread>
 #include <functional>
 #include <gtest/gtest.h>
 #include <thread>
 
+using testing_support::OutraEstacao;
 using testing_support::QuadroDeTeste;
 
 namespace {
 
 const QString kConflito =
     QStringLiteral("Outra estação alterou estes dados ao mesmo tempo. Nada foi gravado; confira a fila e repita a operação.");
-
-// Another station: its own attachment and a transaction it keeps open until told.
-class OutraEstacao {
-public:
-    explicit OutraEstacao(QuadroDeTeste &t)
-    {
-        conexao_.attach(t.m.clube);
-        transacao_ = std::make_unique<fb::Transaction>(conexao_);
-        transacao_->start();
-    }
-    ~OutraEstacao()
-    {
-        if (confirmador_.joinable())
-            confirmador_.join();
-    }
-    void executa(const QString &sql)
-    {
-        fb::Statement s(conexao_, *transacao_);
-        s.prepare(sql);
-        s.execute(*transacao_);
-    }
-    void confirma() { transacao_->commit(); }
-    // Commits from another thread after a while, as a station that finishes its work while
-    // this one waits for the rows it holds.
-    void confirmaDaquiA(int ms)
-    {
-        confirmador_ = std::thread([this, ms] {
-            QThread::msleep(ms);
-            transacao_->commit();
-        });
-    }
-
-private:
-    fb::Connection conexao_;
-    std::unique_ptr<fb::Transaction> transacao_;
-    std::thread confirmador_;
-};
 
 void respondeQuadra(int codigo, std::function<void()> enquantoAberto)
 {
@@ -190,7 +155,7 @@ TEST(EstacoesConcorrentes, RowsHeldByAnotherStationEndInAMessageAndNothingWritte
     SemExecutor sem;
     {
         // The other station is changing the head team's first member and the location.
-        OutraEstacao outra(t);
+        OutraEstacao outra(t.m.clube);
         outra.executa(QStringLiteral("update cadastrados set nome = nome where codigo = %1").arg(a));
         outra.executa(QStringLiteral("select CODIGO from EVENTOS where CODIGO = 10 with lock"));
 
@@ -230,7 +195,7 @@ TEST(EstacoesConcorrentes, TheLocationsRowMakesDrawsOfOneLocationWaitForEachOthe
     // Another station's draw holds the location while it writes its positions; this one's
     // draw waits for it and then finds the queue drawn.
     {
-        OutraEstacao outra(t);
+        OutraEstacao outra(t.m.clube);
         outra.executa(QStringLiteral("select CODIGO from EVENTOS where CODIGO = 10 with lock"));
         outra.executa(QStringLiteral("update cadastrados set sorteio = 5 - (matricula - 1000) where evento = 10"));
         outra.confirmaDaquiA(300);
@@ -278,7 +243,7 @@ TEST(EstacoesConcorrentes, AnEntryAnotherStationDeletesWhileThisOneWaitsForItIsN
         TFrmFilaEventos &f = t.abre();
         t.seleciona(10);
         {
-            OutraEstacao outra(t);
+            OutraEstacao outra(t.m.clube);
             outra.executa(QStringLiteral("delete from cadastrados where codigo = %1").arg(a));
             outra.confirmaDaquiA(300);
             caso.acao(t, f, a);

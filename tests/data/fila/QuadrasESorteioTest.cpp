@@ -12,12 +12,14 @@
 #include "fb/Transaction.h"
 #include "support/DatabaseTest.h"
 #include "support/ModuloDados.h" // also the program's termination request the tests look at
+#include "support/OutraEstacao.h"
 
 #include <QThread>
 #include <gtest/gtest.h>
 #include <thread>
 
 using testing_support::ModuloDados;
+using testing_support::OutraEstacao;
 
 namespace {
 
@@ -69,43 +71,6 @@ protected:
     QString texto(const QString &sql) { return m->consultaClube(sql).rows[0][0].toString(); }
 
     std::unique_ptr<ModuloDados> m;
-};
-
-// Another station: its own attachment and a transaction it keeps open until told.
-class OutraEstacao {
-public:
-    explicit OutraEstacao(const fb::ConnectionParams &clube)
-    {
-        conexao_.attach(clube);
-        transacao_ = std::make_unique<fb::Transaction>(conexao_);
-        transacao_->start();
-    }
-    ~OutraEstacao()
-    {
-        if (confirmador_.joinable())
-            confirmador_.join();
-    }
-    void executa(const QString &sql)
-    {
-        fb::Statement s(conexao_, *transacao_);
-        s.prepare(sql);
-        s.execute(*transacao_);
-    }
-    void confirma() { transacao_->commit(); }
-    // Commits from another thread after a while, as a station that finishes its work while
-    // this one waits for the rows it holds.
-    void confirmaDaquiA(int ms)
-    {
-        confirmador_ = std::thread([this, ms] {
-            QThread::msleep(ms);
-            transacao_->commit();
-        });
-    }
-
-private:
-    fb::Connection conexao_;
-    std::unique_ptr<fb::Transaction> transacao_;
-    std::thread confirmador_;
 };
 
 QString ocupacaoAberta(int quadra, int cota)
