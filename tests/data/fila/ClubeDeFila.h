@@ -12,13 +12,43 @@
 
 namespace testing_support {
 
+// The club database under a queue operation's test, read and written straight (as another
+// station would), beside the data module `m` the test starts.
+class ClubeDireto : public DatabaseTest {
+protected:
+    void executa(const QString &sql)
+    {
+        TFDQueryLegado q(&m->clubeDireto());
+        q.setCommandtext(sql);
+        q.ExecSQL();
+    }
+    int conta(const QString &sql) { return m->consultaClube(sql).rows[0][0].toInt(); }
+    QString texto(const QString &sql) { return m->consultaClube(sql).rows[0][0].toString(); }
+    // A waiting entry written straight into the table.
+    int entrada(int evento, int matricula, const QString &equipe, const QString &categoria = QStringLiteral("DUPLA"))
+    {
+        TFDQueryLegado q(&m->clubeDireto());
+        q.setCommandtext(QStringLiteral("insert into cadastrados (Evento, Matricula, Nome, Data, sorteio, Equipe, Categoria) "
+                                        "values (?, ?, ?, current_date, 0, ?, ?) returning codigo"));
+        q.Params(0).AsInteger(evento);
+        q.Params(1).AsInteger(matricula);
+        q.Params(2).AsString(QStringLiteral("SÓCIO %1").arg(matricula));
+        q.Params(3).AsString(equipe);
+        q.Params(4).AsString(categoria);
+        q.Open();
+        return q.Fields(0).AsInteger();
+    }
+
+    std::unique_ptr<ModuloDados> m;
+};
+
 // Location 10 with members 1001..1020; a write waits one second for a row another station
 // holds.
-class ClubeDeFila : public DatabaseTest {
+class ClubeDeFila : public ClubeDireto {
 protected:
     void SetUp() override
     {
-        DatabaseTest::SetUp();
+        ClubeDireto::SetUp();
         if (IsSkipped() || HasFatalFailure())
             return;
         m = std::make_unique<ModuloDados>(GetParam());
@@ -31,27 +61,6 @@ protected:
         m->dialogos.pedidos.clear();
     }
 
-    void executa(const QString &sql)
-    {
-        TFDQueryLegado q(&m->clubeDireto());
-        q.setCommandtext(sql);
-        q.ExecSQL();
-    }
-    int conta(const QString &sql) { return m->consultaClube(sql).rows[0][0].toInt(); }
-    QString lista(const QString &sql) { return m->consultaClube(sql).rows[0][0].toString(); }
-    // A waiting entry written straight into the table (as another station would).
-    int entrada(int evento, int matricula, const QString &equipe)
-    {
-        TFDQueryLegado q(&m->clubeDireto());
-        q.setCommandtext(QStringLiteral("insert into cadastrados (Evento, Matricula, Nome, Data, sorteio, Equipe, Categoria) "
-                                        "values (?, ?, ?, current_date, 0, ?, 'DUPLA') returning codigo"));
-        q.Params(0).AsInteger(evento);
-        q.Params(1).AsInteger(matricula);
-        q.Params(2).AsString(QStringLiteral("SÓCIO %1").arg(matricula));
-        q.Params(3).AsString(equipe);
-        q.Open();
-        return q.Fields(0).AsInteger();
-    }
     // The statements the audit trail shows as done, oldest first, that start with `inicio`.
     QStringList auditadas(const QString &inicio)
     {
@@ -66,7 +75,6 @@ protected:
         return instrucoes;
     }
 
-    std::unique_ptr<ModuloDados> m;
     TDM *dm = nullptr;
 };
 

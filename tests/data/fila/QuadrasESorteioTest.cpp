@@ -10,6 +10,7 @@
 #include "data/fila/SorteioFila.h"
 #include "fb/Statement.h"
 #include "fb/Transaction.h"
+#include "ClubeDeFila.h"
 #include "support/DatabaseTest.h"
 #include "support/ModuloDados.h" // also the program's termination request the tests look at
 #include "support/OutraEstacao.h"
@@ -25,7 +26,7 @@ namespace {
 
 const QString kConfiguracao = QStringLiteral("[geral]\r\nBase de dados TEMBRO={clube}\r\nBase de dados IMG={imagens}\r\n");
 
-class FilaQuadras : public testing_support::DatabaseTest {
+class FilaQuadras : public testing_support::ClubeDireto {
 protected:
     // A club with locations and courts, started through the data module; `configuracao` is the
     // settings file.
@@ -47,30 +48,6 @@ protected:
         m->dialogos.pedidos.clear();
         return dm;
     }
-    void executa(const QString &sql)
-    {
-        TFDQueryLegado q(&m->clubeDireto());
-        q.setCommandtext(sql);
-        q.ExecSQL();
-    }
-    // A waiting entry written straight into the table (as another station would).
-    int entrada(int evento, int matricula, const QString &equipe, const QString &categoria = QStringLiteral("DUPLA"))
-    {
-        TFDQueryLegado q(&m->clubeDireto());
-        q.setCommandtext(QStringLiteral("insert into cadastrados (Evento, Matricula, Nome, Data, sorteio, Equipe, Categoria, PAGO) "
-                                        "values (?, ?, ?, current_date, 0, ?, ?, 'F') returning codigo"));
-        q.Params(0).AsInteger(evento);
-        q.Params(1).AsInteger(matricula);
-        q.Params(2).AsString(QStringLiteral("SÓCIO %1").arg(matricula));
-        q.Params(3).AsString(equipe);
-        q.Params(4).AsString(categoria);
-        q.Open();
-        return q.Fields(0).AsInteger();
-    }
-    int conta(const QString &sql) { return m->consultaClube(sql).rows[0][0].toInt(); }
-    QString texto(const QString &sql) { return m->consultaClube(sql).rows[0][0].toString(); }
-
-    std::unique_ptr<ModuloDados> m;
 };
 
 QString ocupacaoAberta(int quadra, int cota)

@@ -44,7 +44,7 @@ TEST_P(RemocaoFila, OneByOneLeavesWhatWasServedElsewhereAndWhatIsHeldAndRemovesT
                                                             {b, DesfechoEscrita::Recusado},
                                                             {c, DesfechoEscrita::Gravado},
                                                             {outroLocal, DesfechoEscrita::Recusado}}));
-    EXPECT_EQ(lista(QStringLiteral("select list(matricula) from (select matricula from cadastrados order by matricula)")),
+    EXPECT_EQ(texto(QStringLiteral("select list(matricula) from (select matricula from cadastrados order by matricula)")),
               QStringLiteral("1001,1003,1006"));
     // The caller tells the conflict; the program goes on.
     EXPECT_TRUE(m->dialogos.pedidos.isEmpty());
@@ -74,7 +74,7 @@ TEST_P(RemocaoFila, AnEntryAnotherStationDeletesWhileThisOneWaitsForItIsRefusedN
     EXPECT_FALSE(r.conflito);
     EXPECT_TRUE(m->dialogos.pedidos.isEmpty());
     EXPECT_FALSE(aplicacao::terminoSolicitado());
-    EXPECT_EQ(lista(QStringLiteral("select list(codigo) from cadastrados")), QString::number(b));
+    EXPECT_EQ(texto(QStringLiteral("select list(codigo) from cadastrados")), QString::number(b));
 }
 
 TEST_P(RemocaoFila, ATeamGoesWhollyOrNotAtAllAndWhatWasServedElsewhereIsNamed)
@@ -101,7 +101,7 @@ TEST_P(RemocaoFila, ATeamGoesWhollyOrNotAtAllAndWhatWasServedElsewhereIsNamed)
     const remocaoFila::RemocaoDeTodas r = remocaoFila::RemoveTodas(*dm, 10, equipe, kFormulario);
     EXPECT_TRUE(r.desfecho.gravado());
     EXPECT_EQ(r.foraDaFila, QList<int>{equipe[1]});
-    EXPECT_EQ(lista(QStringLiteral("select list(codigo) from (select codigo from cadastrados order by codigo)")),
+    EXPECT_EQ(texto(QStringLiteral("select list(codigo) from (select codigo from cadastrados order by codigo)")),
               QStringLiteral("%1,%2").arg(equipe[1]).arg(outra));
     EXPECT_EQ(auditadas(QStringLiteral("delete")).size(), 3);
     EXPECT_EQ(remocaoFila::TextoForaDaFila({QStringLiteral("5-SÓCIO 1"), QStringLiteral("6")}),
