@@ -138,9 +138,9 @@ void Carrega_Categorias()
         const bool ehNaoSocio = q.Fields(3).AsString() == QLatin1String("T");
         ListasCategorias &listas = ehNaoSocio ? CategoriasNaoSocio : CategoriasSocio;
         int &i = ehNaoSocio ? naoSocio : socio;
-        poe(listas.Codigo, i, q.Fields(0).AsString());
-        poe(listas.Descricao, i, q.Fields(1).AsString());
-        poe(listas.LiberadoCobranca, i, q.Fields(2).AsString());
+        poe(listas.Codigo, i, q.Fields(0).AsTexto());
+        poe(listas.Descricao, i, q.Fields(1).AsTexto());
+        poe(listas.LiberadoCobranca, i, q.Fields(2).AsTexto());
         ++i;
     });
 }
@@ -155,26 +155,26 @@ void Carrega_Bancos()
         if (i == 0 || q.Fields(9).AsString().trimmed() == QLatin1String("T"))
             BancoPadrao = q.Fields(0).AsInteger();
         for (int c = 0; c < 9; ++c)
-            poe(*listas[c], i, q.Fields(c).AsString());
+            poe(*listas[c], i, q.Fields(c).AsTexto());
     });
 }
 
 void Carrega_Parentescos()
 {
     percorre(sql::parentescos(), [](TFDQueryLegado &q, int i) {
-        poe(Parentescos.Codigo, i, q.Fields(0).AsString());
-        poe(Parentescos.Descricao, i, q.Fields(1).AsString());
-        poe(Parentescos.LimitePorSocio, i, q.Fields(2).AsString());
+        poe(Parentescos.Codigo, i, q.Fields(0).AsTexto());
+        poe(Parentescos.Descricao, i, q.Fields(1).AsTexto());
+        poe(Parentescos.LimitePorSocio, i, q.Fields(2).AsTexto());
     });
 }
 
 void Carrega_Produtos()
 {
     percorre(sql::produtos(), [](TFDQueryLegado &q, int i) {
-        poe(Produtos.Codigo, i, q.Fields(0).AsString());
-        poe(Produtos.Descricao, i, q.Fields(1).AsString());
-        poe(Produtos.PVenda, i, q.Fields(2).AsString());
-        poe(Produtos.DisponivelVenda, i, q.Fields(3).AsString());
+        poe(Produtos.Codigo, i, q.Fields(0).AsTexto());
+        poe(Produtos.Descricao, i, q.Fields(1).AsTexto());
+        poe(Produtos.PVenda, i, q.Fields(2).AsTexto());
+        poe(Produtos.DisponivelVenda, i, q.Fields(3).AsTexto());
     });
 }
 
@@ -247,7 +247,7 @@ void ExportaSQL2CSV(const QString &NomeArquivo)
     for (; !q2.Eof(); q2.Next()) {
         campos.clear();
         for (int c = 0; c < q2.FieldCount(); ++c)
-            campos << q2.Fields(c).AsString();
+            campos << q2.Fields(c).AsTexto();
         texto += csv::Linha(campos);
     }
 

@@ -17,6 +17,7 @@
 #include <QFile>
 #include <QRegularExpression>
 #include <optional>
+#include <utility>
 
 namespace {
 
@@ -42,7 +43,8 @@ void enviaRelatorio(const QString &texto)
 // One row of the audit table: a failure (with its error text and the whole program path) or
 // a success (the path cut to 30 characters). `log` decides the transaction: failures go
 // through the connection's own, so they outlive the rollback of the write; successes go
-// with the write itself, which spares them a transaction each.
+// with the write itself, which spares them a transaction each (and are written again on the
+// connection's own when the write is rolled back).
 void gravaLogSistema(TFDQueryLegado &log, const QString &caminho, const QString &ip, const QString &instrucao,
                      const std::optional<QString> &erro, const QString &formulario)
 {
@@ -101,9 +103,32 @@ bool TDM::ExecutaSemRegistro(const QString &Formulario)
     return executou;
 }
 
+void TDM::EscreveRegistrosDesfeitos(const QString &caminho, const QString *instrucaoFalha, const QString *textoFalha,
+                                    const QString &formularioFalha)
+{
+    const QList<RegistroDoGrupo> registros = std::exchange(registrosDoGrupo_, {});
+    if (registros.isEmpty() && !instrucaoFalha)
+        return;
+    TFDQueryLegado log(&SQLConnection1.Conexao());
+    for (const RegistroDoGrupo &r : registros)
+        gravaLogSistema(log, caminho, IP_Capturado, r.instrucao, std::nullopt, r.formulario);
+    if (instrucaoFalha)
+        gravaLogSistema(log, caminho, IP_Capturado, *instrucaoFalha, *textoFalha, formularioFalha);
+}
+
+void TDM::RegistraGrupoDesfeito()
+{
+    try {
+        EscreveRegistrosDesfeitos(programa::caminhoCompleto());
+    } catch (const std::exception &) {
+        // Support loses the trace of an attempt; the operation's own outcome stands.
+    }
+}
+
 void TDM::DesfazTransacao()
 {
     FDTransaction1->abandon();
+    RegistraGrupoDesfeito();
     SQL.setCommandtext(QString());
     Nivel_Log = Nivel_log_inicial;
 }
@@ -119,7 +144,9 @@ int TDM::IniciaTransacao(int Novo_Nivel_Log)
             enviaRelatorio(QStringLiteral("Erro transacao estava aberta (realizado rollback)"));
         }
         FDTransaction1->rollback();
+        RegistraGrupoDesfeito();
     }
+    registrosDoGrupo_.clear();
     SQL.setCommandtext(QString());
     ConflitoNaEscrita = false;
     ConexaoPerdidaNaEscrita = false;
@@ -190,6 +217,7 @@ bool TDM::ExecutaSqlCommit(bool xSQL, bool XCommit, const QString &Formulario, i
                 // a failure of the program. The group is undone and the caller decides.
                 ConflitoNaEscrita = true;
                 anotaFalha(FalhaEscrita::Conflito, texto);
+                RegistraGrupoDesfeito();
                 Nivel_Log = Nivel_log_inicial;
                 if (ConflitosTratadosPeloChamador <= 0)
                     operador::MostraMensagem(kMensagemConflito);
@@ -205,12 +233,12 @@ bool TDM::ExecutaSqlCommit(bool xSQL, bool XCommit, const QString &Formulario, i
                 if (Nivel_Log == 1 || Nivel_Log == 9) {
                     try {
                         // Through a new connection, when the server is there again.
-                        TFDQueryLegado log(&SQLConnection1.Conexao());
-                        gravaLogSistema(log, caminho, IP_Capturado, instrucao, texto, Formulario);
+                        EscreveRegistrosDesfeitos(caminho, &instrucao, &texto, Formulario);
                     } catch (const std::exception &) {
                         // No server to write it to: the message above is all there is.
                     }
                 }
+                registrosDoGrupo_.clear();
                 Nivel_Log = Nivel_log_inicial;
                 return false;
             }
@@ -218,8 +246,7 @@ bool TDM::ExecutaSqlCommit(bool xSQL, bool XCommit, const QString &Formulario, i
             operador::Informacao(QStringLiteral("Erro ao executar SQL\r") + texto);
             if (Nivel_Log == 1 || Nivel_Log == 9) {
                 try {
-                    TFDQueryLegado log(&SQLConnection1.Conexao());
-                    gravaLogSistema(log, caminho, IP_Capturado, instrucao, texto, Formulario);
+                    EscreveRegistrosDesfeitos(caminho, &instrucao, &texto, Formulario);
                 } catch (const std::exception &) {
                     QStringList linhas = SQL.SQL;
                     linhas.append(instrucao);
@@ -230,6 +257,7 @@ bool TDM::ExecutaSqlCommit(bool xSQL, bool XCommit, const QString &Formulario, i
             }
             if (operador::Confirma(QStringLiteral("Deseja enviar este erro diretamente para a Quinta Vera?")))
                 enviaRelatorio(QStringLiteral("ErroSQL -> ") + instrucao + QStringLiteral("\r\n") + texto);
+            registrosDoGrupo_.clear();
             Nivel_Log = Nivel_log_inicial;
             operador::SolicitaTermino();
             resultado = false;
@@ -238,6 +266,7 @@ bool TDM::ExecutaSqlCommit(bool xSQL, bool XCommit, const QString &Formulario, i
         if (Nivel_Log == 9 && registraSucesso && !leituraDaEscrita_) {
             try {
                 gravaLogSistema(LogSucesso, caminho, IP_Capturado, instrucao, std::nullopt, Formulario);
+                registrosDoGrupo_.append({instrucao, Formulario});
             } catch (const std::exception &) {
                 // A success row that cannot be written is not worth stopping for.
             }
@@ -248,8 +277,10 @@ bool TDM::ExecutaSqlCommit(bool xSQL, bool XCommit, const QString &Formulario, i
         if (resultado) {
             try {
                 execucaoComPainel::vigiada(SQLConnection1.Conexao(), [&] { escrita.commit(); });
+                registrosDoGrupo_.clear();
             } catch (const std::exception &erro) {
                 escrita.abandon();
+                RegistraGrupoDesfeito();
                 anotaFalha(FalhaEscrita::Commit, textoDoErro(erro));
                 operador::MensagemSistema(2, QStringLiteral("Erro ao executar COMMIT\r") + textoDoErro(erro));
                 enviaRelatorio(QStringLiteral("Erro ao executar commit"));
@@ -258,6 +289,7 @@ bool TDM::ExecutaSqlCommit(bool xSQL, bool XCommit, const QString &Formulario, i
         } else {
             operador::MostraMensagem(QStringLiteral("Não foi possível aplicar as modificações no Banco de dados.\r\nOperações foram desfeitas."));
             escrita.abandon();
+            RegistraGrupoDesfeito();
         }
         Nivel_Log = Nivel_log_inicial;
     }

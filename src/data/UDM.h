@@ -211,6 +211,21 @@ public:
 
 private:
     bool leituraDaEscrita_ = false;
+    // The success rows of the write group in progress, in order: they ride in its
+    // transaction, so a group that is rolled back has them written again on the connection's
+    // own (see EscreveRegistrosDesfeitos), for support to read what was attempted.
+    struct RegistroDoGrupo {
+        QString instrucao;
+        QString formulario;
+    };
+    QList<RegistroDoGrupo> registrosDoGrupo_;
+    // Writes the rolled-back group's success rows and then, when given, its failure row, on
+    // the connection's own transaction; throws when they cannot be written.
+    void EscreveRegistrosDesfeitos(const QString &caminho, const QString *instrucaoFalha = nullptr,
+                                   const QString *textoFalha = nullptr, const QString &formularioFalha = QString());
+    // The same without a failure row, for a rollback that is no fault (a conflict, an undo on
+    // purpose, a failed commit): rows that cannot be written are let go.
+    void RegistraGrupoDesfeito();
     void anotaFalha(FalhaEscrita falha, const QString &texto);
     // BuscaIMG with the decoded picture no smaller than `tamanhoMinimo` (invalid: full size).
     std::optional<ImagemJpeg> BuscaFoto(int Codigo, int tipo, int CodigoDependente, bool Miniatura, QSize tamanhoMinimo);

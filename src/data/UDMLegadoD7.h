@@ -27,6 +27,10 @@ public:
     fb::Value Value() const;
     bool IsNull() const { return Value().isNull(); }
     QString AsString() const { return Value().toString(); }
+    // The value as the operator reads it, in the process's formats (common/LiteraisSql.h,
+    // formatos): day/month/year dates, the decimal separator of the settings, no thousands
+    // separator. For texts meant for people and files; statements bind values instead.
+    QString AsTexto() const;
     int AsInteger() const { return Value().toInt(); }
     qint64 AsLargeInt() const { return Value().toInt64(); }
     double AsFloat() const { return Value().toDouble(); }

@@ -154,10 +154,12 @@ QChart *DistribuicaoEspera(const Estatisticas &e)
     serie->append(conjunto);
     QChart *c = barras(QStringLiteral("Distribuição da espera (minutos)"), serie, faixas, maximo, QStringLiteral("Entradas"));
     c->legend()->hide();
-    // Thirteen bands side by side leave each label less width than "100–109" needs: slanted,
-    // they read whole instead of cut short.
-    for (QAbstractAxis *eixo : c->axes(Qt::Horizontal))
+    // Thirteen bands side by side leave each label less width than "100–109" needs. The axis
+    // would cut them short ("100–1…"); slanted and never cut, each reads whole under its bar.
+    for (QAbstractAxis *eixo : c->axes(Qt::Horizontal)) {
         eixo->setLabelsAngle(-45);
+        eixo->setTruncateLabels(false);
+    }
     return c;
 }
 

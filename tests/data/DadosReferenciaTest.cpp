@@ -195,7 +195,7 @@ TEST_P(DadosReferenciaTest, DefaultBankIsTheLastMarkedInNameOrderElseTheFirstByN
     const QStringList linha{Bancos.Codigo.value(0),        Bancos.Nome.value(0),     Bancos.Banco.value(0),
                             Bancos.NumeroConvenio.value(0), Bancos.Agencia.value(0),  Bancos.ContaCorrente.value(0),
                             Bancos.Carteira.value(0),       Bancos.TarifaBoleto.value(0), Bancos.EmiteBoletoCompleto.value(0)};
-    EXPECT_EQ(linha, QStringList({"7", "Caixa", "104", "123456", "0001", "98765-0", "SR", "2.50", "T"}));
+    EXPECT_EQ(linha, QStringList({"7", "Caixa", "104", "123456", "0001", "98765-0", "SR", "2,50", "T"}));
     EXPECT_EQ(Bancos.Codigo.size(), 1);
     EXPECT_EQ(BancoPadrao, 7);
 }
@@ -226,7 +226,7 @@ TEST_P(DadosReferenciaTest, KinshipsProductsAndSuppliers)
     Carrega_Produtos();
     EXPECT_EQ(Produtos.Codigo, QStringList({"2", "3", "1"}));
     EXPECT_EQ(Produtos.Descricao, QStringList({"Agua", "Bolo", "Suco"}));
-    EXPECT_EQ(Produtos.PVenda, QStringList({"2.00", "", "3.50"}));
+    EXPECT_EQ(Produtos.PVenda, QStringList({"2,00", "", "3,50"}));
     EXPECT_EQ(Produtos.DisponivelVenda, QStringList({"F", "T", "T"}));
 
     for (int vez = 0; vez < 2; ++vez) { // the table is created empty on each load
@@ -395,24 +395,27 @@ TEST_P(DadosReferenciaTest, ExportWritesQuotedFieldsThatReadBackAndOpensTheDocum
     ASSERT_FALSE(QDir(QStringLiteral("formulario")).exists());
     CapturaDocumento documentos;
 
-    dm->q2.setCommandtext(QStringLiteral("select CODIGO, FORNECEDOR as NOME, CODIGO * 1.5 as METADE from FORNECEDOR order by CODIGO"));
+    dm->q2.setCommandtext(QStringLiteral("select CODIGO, FORNECEDOR as NOME, CODIGO * 1.5 as METADE, dateadd(CODIGO day to date '2026-03-14') as DIA, "
+                                             "cast(1233.5 + CODIGO as numeric(15,2)) as VALOR, dateadd(CODIGO hour to timestamp '2026-03-15 07:05:09') as MOMENTO "
+                                             "from FORNECEDOR order by CODIGO"));
     dm->q2.Open();
     ExportaSQL2CSV(QStringLiteral("fornecedores.csv"));
 
     QFile arquivo(QStringLiteral("formulario/fornecedores.csv"));
     ASSERT_TRUE(arquivo.open(QIODevice::ReadOnly));
     const QString texto = cp1252::decodifica(arquivo.readAll());
-    EXPECT_TRUE(texto.startsWith(QStringLiteral("\"CODIGO\",\"NOME\",\"METADE\"\r\n\"1\",\"Bar \"\"do Zé\"\"\",\"1.5\"\r\n")))
+    EXPECT_TRUE(texto.startsWith(QStringLiteral("\"CODIGO\",\"NOME\",\"METADE\",\"DIA\",\"VALOR\",\"MOMENTO\"\r\n"
+                                                  "\"1\",\"Bar \"\"do Zé\"\"\",\"1,5\",\"15/03/2026\",\"1234,50\",\"15/03/2026 08:05:09\"\r\n")))
         << texto.toStdString();
     const Csv csv = leCsv(texto);
     EXPECT_FALSE(csv.malformado) << texto.toStdString();
     const std::vector<QStringList> esperado{
-        {"CODIGO", "NOME", "METADE"},
-        {"1", "Bar \"do Zé\"", "1.5"},
-        {"2", "Vírgula, Ltda", "3.0"},
-        {"3", "Linha\r\nquebrada", "4.5"},
-        {"4", "\"", "6.0"},
-        {"5", "", "7.5"},
+        {"CODIGO", "NOME", "METADE", "DIA", "VALOR", "MOMENTO"},
+        {"1", "Bar \"do Zé\"", "1,5", "15/03/2026", "1234,50", "15/03/2026 08:05:09"},
+        {"2", "Vírgula, Ltda", "3,0", "16/03/2026", "1235,50", "15/03/2026 09:05:09"},
+        {"3", "Linha\r\nquebrada", "4,5", "17/03/2026", "1236,50", "15/03/2026 10:05:09"},
+        {"4", "\"", "6,0", "18/03/2026", "1237,50", "15/03/2026 11:05:09"},
+        {"5", "", "7,5", "19/03/2026", "1238,50", "15/03/2026 12:05:09"},
     };
     EXPECT_EQ(csv.registros, esperado);
     EXPECT_EQ(documentos.arquivos, QStringList{QDir::current().absoluteFilePath(QStringLiteral("formulario/fornecedores.doc"))});

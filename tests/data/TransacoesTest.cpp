@@ -8,6 +8,8 @@
 #include <QDir>
 #include <QFile>
 
+#include <functional>
+
 using testing_support::Backend;
 using testing_support::ModuloDados;
 
@@ -258,6 +260,51 @@ TEST_P(TransacoesTest, ARowHeldElsewhereIsAConflictWithItsOutcome)
     EXPECT_FALSE(aplicacao::terminoSolicitado());
     outra.rollback();
     EXPECT_EQ(conta(QStringLiteral("select count(*) from EVENTOS where CODIGO = 1")), 1);
+}
+
+// A group that is rolled back keeps, in the audit trail, the success rows of the statements it
+// ran, in order, then its failure row when it has one: support reads what was attempted.
+TEST_P(TransacoesTest, ARolledBackGroupKeepsItsSuccessRowsInOrder)
+{
+    struct Caso {
+        const char *nome;
+        std::function<void()> termina; // ends the group after its two statements
+        QStringList esperado;          // LOG_ERRO of the rows, in order
+    };
+    const QList<Caso> casos = {
+        {"statement error", [&] {
+             m->dialogos.responde(dialogos::Botao::Ok);
+             m->dialogos.responde(dialogos::Botao::Nao);
+             dm->SQL.setCommandtext(QStringLiteral("insert into EVENTOS (CODIGO) values (1)")); // duplicate key
+             EXPECT_FALSE(dm->ExecutaSqlCommit(true, false, QStringLiteral("FrmFalha"), 0));
+         }, {"F", "F", "T"}},
+        {"undone on purpose", [&] { dm->DesfazTransacao(); }, {"F", "F"}},
+        {"leftover group rolled back by the next", [&] { dm->IniciaTransacao(0); dm->DesfazTransacao(); }, {"F", "F"}},
+        {"committed", [&] { EXPECT_TRUE(dm->ExecutaSqlCommit(false, true, QString(), 0)); }, {"F", "F"}},
+    };
+    for (const Caso &caso : casos) {
+        SCOPED_TRACE(caso.nome);
+        executa(QStringLiteral("delete from log_SISTEMA"), true, 0);
+        executa(QStringLiteral("delete from EVENTOS"), true, 0);
+        dm->IniciaTransacao(9);
+        for (int codigo : {1, 2}) {
+            dm->SQL.setCommandtext(QStringLiteral("insert into EVENTOS (CODIGO) values (%1)").arg(codigo));
+            ASSERT_TRUE(dm->ExecutaSqlCommit(true, false, QStringLiteral("FrmGrupo"), 0));
+        }
+        caso.termina();
+        const fb::ResultSet r = logs();
+        QStringList tipos;
+        for (const auto &linha : r.rows)
+            tipos << linha[0].toString();
+        EXPECT_EQ(tipos, caso.esperado);
+        ASSERT_GE(r.rows.size(), 2u);
+        EXPECT_EQ(r.rows[0][2].toString(), QStringLiteral("insert into EVENTOS (CODIGO) values (1)"));
+        EXPECT_EQ(r.rows[1][2].toString(), QStringLiteral("insert into EVENTOS (CODIGO) values (2)"));
+        EXPECT_EQ(r.rows[1][4].toString(), QStringLiteral("FrmGrupo"));
+        if (r.rows.size() == 3)
+            EXPECT_EQ(r.rows[2][4].toString(), QStringLiteral("FrmFalha"));
+        aplicacao::esqueceTermino();
+    }
 }
 
 // Data shows nothing itself: without the program's operator hooks a statement error still

@@ -8,6 +8,7 @@
 #include "support/QuadroDeTeste.h"
 #include "data/TabelasEstatisticas.h"
 
+#include <QAbstractAxis>
 #include <QChart>
 #include <QChartView>
 #include <QDateEdit>
@@ -81,6 +82,23 @@ void examina(TFrmEstatisticas *w)
     EXPECT_EQ(linhaDaGrade(excesso, 2), QStringList({"Total", "2", "1", "50,0"}));
     for (int aba = 0; aba < TFrmEstatisticas::NumeroDeAbas; ++aba)
         EXPECT_FALSE(w->Grafico(TFrmEstatisticas::Aba(aba))->chart()->series().isEmpty()) << aba;
+
+    // Every band of the wait's distribution reads whole under its bar, at the window's size.
+    w->abas->setCurrentIndex(TFrmEstatisticas::DistribuicaoEspera);
+    QChartView *distribuicao = w->Grafico(TFrmEstatisticas::DistribuicaoEspera);
+    QStringList rotulos;
+    testing_support::esperaAte([&] {
+        rotulos.clear();
+        for (QGraphicsItem *item : distribuicao->scene()->items())
+            if (auto *texto = dynamic_cast<QGraphicsTextItem *>(item))
+                rotulos << texto->toPlainText();
+        return rotulos.contains(QStringLiteral("120 ou mais"));
+    }, 3000);
+    for (QAbstractAxis *eixo : distribuicao->chart()->axes(Qt::Horizontal))
+        EXPECT_FALSE(eixo->labelsTruncated());
+    for (const estatisticas::FaixaDeEspera &faixa : estatisticas::FaixasDeEspera())
+        EXPECT_TRUE(rotulos.contains(estatisticas::NomeDaFaixa(faixa))) << estatisticas::NomeDaFaixa(faixa).toStdString()
+                                                                       << " in " << rotulos.join('|').toStdString();
 
     w->SalvaImagem(TFrmEstatisticas::Ocupacao);
     w->SalvaCsv(TFrmEstatisticas::JogosPorDia);
