@@ -9,7 +9,8 @@ cd "$(dirname "$0")/.."
 FACIAL=0
 if [ "${1:-}" = "--facial" ]; then FACIAL=1; shift; fi
 bash scripts/setup.sh
-bash scripts/build.sh
+# Only what the board and its demo need: tests and benchmarks are built by the test command.
+bash scripts/build.sh FilaEventos filaeventos-pesquisa filaeventos-demo commands
 
 BIN=build/bin
 # Real face photos from Debian packages for demo members 1002 and 1003 (the others get

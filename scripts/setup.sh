@@ -18,11 +18,14 @@ PACKAGES=(
   opencv-doc python3-skimage python-matplotlib-data
 )
 
+# One query for all of them: a query per package costs seconds on every run.
 missing=()
+declare -A instalado=()
+while read -r nome estado; do
+  [ "$estado" = "installed" ] && instalado["$nome"]=1
+done < <(dpkg-query -W -f='${Package} ${db:Status-Status}\n' "${PACKAGES[@]}" 2>/dev/null || true)
 for p in "${PACKAGES[@]}"; do
-  if ! dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed"; then
-    missing+=("$p")
-  fi
+  [ -n "${instalado[$p]:-}" ] || missing+=("$p")
 done
 
 if [ ${#missing[@]} -gt 0 ]; then

@@ -31,6 +31,11 @@ int main(int argc, char **argv)
         std::fputs(informativo.toLocal8Bit().constData(), stdout);
         return 0;
     }
+    const QString desconhecida = linhaComando::opcaoDesconhecida(linha);
+    if (!desconhecida.isEmpty()) {
+        std::fputs(desconhecida.toLocal8Bit().constData(), stderr);
+        return 2;
+    }
     const std::optional<int> localDoPainel = linhaComando::localDoPainelPublico(linha);
     if (linhaComando::pedePainelPublico(linha) && !localDoPainel) {
         const QString ajuda = linhaComando::respostaInformativa({linha.value(0), QStringLiteral("--help")}, QString());

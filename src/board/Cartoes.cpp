@@ -155,7 +155,9 @@ void TFrmFilaEventos::PosicionaCartao(QWidget *cartao, QWidget *Sender)
         coluna = 0;
     }
     cartao->setGeometry(coluna * LarguraColuna, Linha * AlturaLinha + 10, 160, 268);
-    static_cast<PainelClicavel *>(cartao)->DefineCor(CorEquipe);
+    auto *painel = static_cast<PainelClicavel *>(cartao);
+    painel->CorDaEquipe = CorEquipe;
+    painel->DefineCor(CorEquipe);
     // The scroll box grows with its cards.
     QWidget *conteudo = caixaDosCartoes(Sender);
     const QSize necessario(CartoesPorLinha * LarguraColuna, (Linha + 1) * AlturaLinha + 10);
@@ -240,12 +242,22 @@ void TFrmFilaEventos::LimpaCartoes(bool recarrega, QWidget *form)
         CarregaFila();
 }
 
+namespace {
+
+// An unmarked card shows its team's colour again, so the teams stay told apart.
+QColor corDesmarcado(const PainelClicavel &cartao)
+{
+    return cartao.CorDaEquipe.isValid() ? cartao.CorDaEquipe : cores::clBtnFace;
+}
+
+} // namespace
+
 void TFrmFilaEventos::MarcaCartao(QObject *Sender)
 {
     auto *cartao = findChild<PainelClicavel *>(QStringLiteral("painel_familia_") + Sender->property("Tag").toString());
     if (!cartao)
         return;
-    cartao->DefineCor(cartao->Cor() == cores::clYellow ? cores::clBtnFace : cores::clYellow);
+    cartao->DefineCor(cartao->Cor() == cores::clYellow ? corDesmarcado(*cartao) : cores::clYellow);
     cartao->repaint();
 }
 
@@ -260,7 +272,7 @@ void TFrmFilaEventos::Button2Click()
 {
     for (PainelClicavel *cartao : findChildren<PainelClicavel *>())
         if (cartao->objectName().contains(QLatin1String("painel_familia_")))
-            cartao->DefineCor(cores::clBtnFace);
+            cartao->DefineCor(corDesmarcado(*cartao));
 }
 
 void TFrmFilaEventos::RemoveInscricoesSelecionadas()

@@ -40,6 +40,9 @@ const QString kSemQuadra = QStringLiteral("Nenhuma quadra foi selecionada. Nada 
 
 void TFrmFilaEventos::RealizaEntradaClick()
 {
+    // No location chosen, no team to send: as "Entrada na Fila", nothing happens.
+    if (evento_selecionado == -1)
+        return;
     const EquipeDaVez vez = entradaQuadra::LeEquipeDaVez(*DM, evento_selecionado);
     const std::optional<int> quadra = escolheQuadra(
         *this, QStringLiteral("Confirme a quadra para ocupação do tipo: ") + vez.categoria + QStringLiteral(" - Jogo: ") + vez.equipe,

@@ -42,6 +42,8 @@ public:
     void DefineCor(const QColor &cor);
     QColor Cor() const;
     int Tag = 0;
+    // The colour of its team where it was laid out: what unmarking gives back.
+    QColor CorDaEquipe;
 signals:
     void clicado();
 

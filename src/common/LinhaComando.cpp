@@ -63,4 +63,32 @@ QString respostaInformativa(const QStringList &argumentos, const QString &versao
         .arg(nome, QDir(pastaIni).filePath(QStringLiteral("tembro.ini")), locaisConfiguracao::arquivoImplantacao());
 }
 
+QString opcaoDesconhecida(const QStringList &argumentos)
+{
+    const QString primeiro = primeiroArgumento(argumentos);
+    if (!primeiro.startsWith(QLatin1Char('-')))
+        return QString();
+    for (const char *nossa : {"--painel-publico", "--version", "--help"})
+        if (primeiro == QLatin1String(nossa))
+            return QString();
+    // The toolkit reads its own options from the command line and accepts them with one dash
+    // or two; they may come first without being the program's argument.
+    QString nome = primeiro.mid(primeiro.startsWith(QLatin1String("--")) ? 2 : 1);
+    nome = nome.section(QLatin1Char('='), 0, 0);
+    static const QStringList doToolkit{
+        QStringLiteral("platform"),  QStringLiteral("platformpluginpath"), QStringLiteral("platformtheme"),
+        QStringLiteral("plugin"),    QStringLiteral("qmljsdebugger"),     QStringLiteral("qwindowgeometry"),
+        QStringLiteral("qwindowicon"), QStringLiteral("qwindowtitle"),    QStringLiteral("reverse"),
+        QStringLiteral("session"),   QStringLiteral("style"),             QStringLiteral("stylesheet"),
+        QStringLiteral("widgetcount"), QStringLiteral("display"),         QStringLiteral("geometry"),
+        QStringLiteral("name"),      QStringLiteral("title"),             QStringLiteral("visual"),
+        QStringLiteral("ncols"),     QStringLiteral("cmap"),              QStringLiteral("nograb"),
+        QStringLiteral("dograb"),    QStringLiteral("sync"),              QStringLiteral("testability"),
+    };
+    if (doToolkit.contains(nome))
+        return QString();
+    return QStringLiteral("Opção desconhecida: %1\n").arg(primeiro) +
+           respostaInformativa({argumentos.value(0), QStringLiteral("--help")}, QString());
+}
+
 } // namespace linhaComando

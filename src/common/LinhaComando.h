@@ -24,4 +24,9 @@ std::optional<int> localDoPainelPublico(const QStringList &argumentos);
 // without opening any window; an empty text for every other command line.
 QString respostaInformativa(const QStringList &argumentos, const QString &versao);
 
+// A first argument that looks like an option ("-…") but is neither one of the program's nor
+// one the toolkit takes for itself ("-platform", "-style", …): the text to print, with the
+// usage, before the program ends with status 2; empty otherwise.
+QString opcaoDesconhecida(const QStringList &argumentos);
+
 } // namespace linhaComando

@@ -11,12 +11,13 @@ TempoDeJogo CalculaTempoDeJogo(const QDateTime &inicio, int limiteMinutos, const
     if (limiteMinutos <= 0)
         return t;
     t.comLimite = true;
-    const qint64 limite = qint64(limiteMinutos) * 60;
-    if (segundos > limite) {
+    // The grid shows whole minutes: the minute that reaches the limit still reads "Restam 0:00";
+    // a game is over its limit (red) from the first whole minute past it, never "Excedido 0:00".
+    if (t.jogados > limiteMinutos) {
         t.excedido = true;
-        t.excesso = static_cast<int>((segundos - limite) / 60);
+        t.excesso = t.jogados - limiteMinutos;
     } else {
-        t.restantes = static_cast<int>((limite - segundos + 59) / 60);
+        t.restantes = static_cast<int>(std::max<qint64>(0, (qint64(limiteMinutos) * 60 - segundos + 59) / 60));
     }
     return t;
 }

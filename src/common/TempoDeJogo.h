@@ -8,8 +8,8 @@ struct TempoDeJogo {
     int jogados = 0;        // whole minutes played, never negative
     bool comLimite = false; // the game's kind has a limit in its location
     int restantes = 0;      // minutes left, rounded up; 0 when over or without a limit
-    bool excedido = false;  // played past the limit
-    int excesso = 0;        // whole minutes over the limit, when excedido
+    bool excedido = false;  // a whole minute or more past the limit
+    int excesso = 0;        // whole minutes over the limit (1 or more), when excedido
 };
 
 // `inicio`: when the game started; `limiteMinutos` <= 0: no limit.

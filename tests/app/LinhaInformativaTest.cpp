@@ -25,3 +25,19 @@ TEST(LinhaInformativa, VersionAndHelpPrintAndEndWithoutADisplay)
         EXPECT_TRUE(processo.readAllStandardError().isEmpty()) << c.argumento;
     }
 }
+
+TEST(LinhaInformativa, AnUnknownOptionPrintsTheUsageAndEndsWithStatusTwo)
+{
+    QProcessEnvironment ambiente = QProcessEnvironment::systemEnvironment();
+    for (const char *v : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"})
+        ambiente.remove(QString::fromLatin1(v));
+    QProcess processo;
+    processo.setProcessEnvironment(ambiente);
+    processo.start(QStringLiteral(PROGRAMA_FILA), {QStringLiteral("--verbose")});
+    ASSERT_TRUE(processo.waitForFinished(10000));
+    EXPECT_EQ(processo.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(processo.exitCode(), 2);
+    EXPECT_TRUE(processo.readAllStandardOutput().isEmpty());
+    const QString erro = QString::fromLocal8Bit(processo.readAllStandardError());
+    EXPECT_TRUE(erro.startsWith(QStringLiteral("Opção desconhecida: --verbose\nUso: FilaEventos ["))) << erro.toStdString();
+}

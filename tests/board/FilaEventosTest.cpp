@@ -264,19 +264,25 @@ TEST(FilaEventos, MarkingAndRemovingCards)
     TFrmFilaEventos &f = t.abre();
     t.seleciona(10);
     // A click on a card's picture or labels marks it; a second click unmarks it.
+    // Each team keeps its colour: the four teams alternate the two team colours.
+    QList<QColor> daEquipe;
+    for (const int codigo : codigos)
+        daEquipe << t.cartao(codigo)->Cor();
+    EXPECT_NE(daEquipe[0], daEquipe[1]);
+    EXPECT_EQ(daEquipe[0], daEquipe[2]);
     QLabel *imagem = t.cartao(codigos[1])->findChild<QLabel *>(QStringLiteral("imagem_%1").arg(codigos[1]));
     QMouseEvent press(QEvent::MouseButtonPress, QPointF(5, 5), QPointF(5, 5), Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
     QCoreApplication::sendEvent(imagem, &press);
     EXPECT_EQ(t.cartao(codigos[1])->Cor(), cores::clYellow);
     QLabel *rotulo = t.cartao(codigos[1])->findChild<QLabel *>(QStringLiteral("etiquetaB_%1").arg(codigos[1]));
     QCoreApplication::sendEvent(rotulo, &press);
-    EXPECT_EQ(t.cartao(codigos[1])->Cor(), cores::clBtnFace); // unmarking does not restore the team colour
+    EXPECT_EQ(t.cartao(codigos[1])->Cor(), daEquipe[1]); // unmarking gives the team colour back
     f.Button1Click();
     for (PainelClicavel *c : t.cartoes())
         EXPECT_EQ(c->Cor(), cores::clYellow);
     f.Button2Click();
-    for (PainelClicavel *c : t.cartoes())
-        EXPECT_EQ(c->Cor(), cores::clBtnFace);
+    for (int i = 0; i < codigos.size(); ++i)
+        EXPECT_EQ(t.cartao(codigos[i])->Cor(), daEquipe[i]) << i;
 
     f.MarcaCartao(t.cartao(codigos[1]));
     f.MarcaCartao(t.cartao(codigos[2]));
@@ -387,8 +393,13 @@ TEST(FilaEventos, CancelledOrEmptyCourtChoiceWritesNothing)
     QuadroDeTeste t;
     t.entrada(10, 1001, QStringLiteral("7"));
     TFrmFilaEventos &f = t.abre();
-    t.seleciona(10);
     RespostaQuadra r;
+    // Before a location is chosen the court entry opens no dialog at all.
+    r.instala(101, true);
+    r.explicacao = QStringLiteral("<não aberto>");
+    f.RealizaEntradaClick();
+    EXPECT_EQ(r.explicacao, QStringLiteral("<não aberto>"));
+    t.seleciona(10);
     r.instala(101, false);
     f.RealizaEntradaClick();
     r.instala(0, true); // OK without a court

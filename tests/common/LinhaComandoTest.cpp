@@ -51,3 +51,29 @@ TEST(LinhaComando, ThePublicDisplayTakesTheLocationCodeThatFollowsIt)
     testing_support::ProgramaSimulado programa;
     EXPECT_TRUE(linhaComando::respostaInformativa({"FilaEventos", "--help"}, QStringLiteral("1")).contains(QStringLiteral("--painel-publico <local>")));
 }
+
+TEST(LinhaComando, AnUnknownOptionIsRefusedWithTheUsage)
+{
+    testing_support::ProgramaSimulado programa;
+    struct Caso { QStringList args; bool recusa; };
+    const Caso casos[] = {
+        {{"FilaEventos", "--verbose"}, true},
+        {{"FilaEventos", "-x"}, true},
+        {{"FilaEventos", "--HELP"}, true},
+        {{"FilaEventos"}, false},
+        {{"FilaEventos", "DEBUG"}, false},
+        {{"FilaEventos", "--help"}, false},
+        {{"FilaEventos", "--painel-publico", "3"}, false},
+        {{"FilaEventos", "-platform", "offscreen"}, false},
+        {{"FilaEventos", "--style=Fusion"}, false},
+        {{"FilaEventos", "DEBUG", "--verbose"}, false}, // only the first argument counts
+    };
+    for (const Caso &c : casos) {
+        const QString texto = linhaComando::opcaoDesconhecida(c.args);
+        EXPECT_EQ(!texto.isEmpty(), c.recusa) << c.args.join(' ').toStdString();
+        if (c.recusa) {
+            EXPECT_TRUE(texto.startsWith(QStringLiteral("Opção desconhecida: ") + c.args[1] + QStringLiteral("\nUso: FilaEventos ")))
+                << texto.toStdString();
+        }
+    }
+}
