@@ -5,15 +5,25 @@
 #include "common/TempoDeJogo.h"
 #include "data/UDM.h"
 
+#include <QHash>
+
 namespace painelPublico {
 
 QList<EquipeNaFila> EquipesDaFila(const QList<EntradaDaFila> &entradas)
 {
+    // A team is its team text wherever its entries stand in the queue (an entry made after a
+    // draw, or another team's entry between two of its own): the court entry sends all of
+    // them together, so they show in one place, the place of the team's first entry.
     QList<EquipeNaFila> equipes;
+    QHash<QString, qsizetype> lugar;
     for (const EntradaDaFila &e : entradas) {
-        if (equipes.isEmpty() || e.iniciaEquipe)
-            equipes.append(EquipeNaFila{e.equipe, e.categoria, {}});
-        equipes.last().membros.append(e);
+        const auto achado = lugar.constFind(e.equipe);
+        if (achado == lugar.constEnd()) {
+            lugar.insert(e.equipe, equipes.size());
+            equipes.append(EquipeNaFila{e.equipe, e.categoria, {e}});
+        } else {
+            equipes[*achado].membros.append(e);
+        }
     }
     return equipes;
 }

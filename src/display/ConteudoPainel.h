@@ -19,9 +19,9 @@ struct EquipeNaFila {
     QList<EntradaDaFila> membros;
 };
 
-// The queue cut into its teams, in queue order. A team is a run of entries with the same
-// team text (a new one starts where EntradaDaFila::iniciaEquipe says so); the first entry
-// always starts one. Entries without a team text go together, as the court entry sends them.
+// The queue's teams, each once, in the order of each team's first entry; a team's entries in
+// queue order. A team is every entry with the same team text, even apart in the queue;
+// entries without a team text go together, as the court entry sends them.
 QList<EquipeNaFila> EquipesDaFila(const QList<EntradaDaFila> &entradas);
 
 // Minutes as "H:MM".

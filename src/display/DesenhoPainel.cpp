@@ -87,6 +87,20 @@ void encolheAte(QLabel *l, const QStringList &textos, int largura, double menor)
     l->setFont(f);
 }
 
+// Shrinks a word-wrapped label's font until its whole text, wrapped to the label's width,
+// fits its height: a name of three lines keeps its accents above and its descenders below
+// instead of being cut at the label's edges.
+void encolheParaCaber(QLabel *l)
+{
+    QFont f = l->font();
+    auto altura = [&] {
+        return QFontMetrics(f).boundingRect(QRect(0, 0, l->width(), 1 << 20), Qt::TextWordWrap, l->text()).height();
+    };
+    while (f.pixelSize() > 6 && altura() > l->height())
+        f.setPixelSize(std::max(6, f.pixelSize() * 9 / 10));
+    l->setFont(f);
+}
+
 } // namespace
 
 int TFrmPainelPublico::colunasDaFila() const
@@ -294,6 +308,7 @@ QWidget *TFrmPainelPublico::montaFila(QWidget *pai, QSize area)
                                   std::min(px(34), alturaLinha * 28 / 100), true, corTexto, Qt::AlignLeft | Qt::AlignVCenter);
             nome->setWordWrap(true);
             nome->setGeometry(xNome, y, w - xNome - folga, alturaFoto);
+            encolheParaCaber(nome);
         }
     }
     return caixa;

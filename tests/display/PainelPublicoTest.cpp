@@ -117,6 +117,9 @@ TEST_P(PainelPublicoTest, DrawsTheCourtsAndTheNextTeamsInQueueOrderWithTheNextOn
     const int c = inscreve(1003, QStringLiteral("3"), QStringLiteral("Sozinho"), 4);
     const int d = inscreve(1004, QStringLiteral("9"), QStringLiteral("Individual"), 6);
     const int e = inscreve(1005, QStringLiteral("9"), QStringLiteral("Individual"), 6);
+    // A name long enough for three lines, with accents above and descenders below.
+    const QString nomeLongo = QStringLiteral("MARIA APARECIDA JÚLIA PATRÍCIA GONÇALVES ARAÚJO");
+    t->executaClube({QStringLiteral("update cadastrados set NOME = '%1' where codigo = %2").arg(nomeLongo).arg(c).toUtf8().constData()});
     inscreve(1010, QStringLiteral("1"), QStringLiteral("DUPLA"), 0, 20); // another location
     t->entrada(10, 1011, QStringLiteral("2"), QStringLiteral("DUPLA"), QStringLiteral("T")); // served long ago
     t->abre();
@@ -178,6 +181,13 @@ TEST_P(PainelPublicoTest, DrawsTheCourtsAndTheNextTeamsInQueueOrderWithTheNextOn
     EXPECT_FALSE(painel->findChild<QWidget *>(QStringLiteral("equipe_2"))->property("proxima").toBool());
     EXPECT_EQ(texto(*painel, QStringLiteral("categoria_1")), QStringLiteral("Sozinho"));
     EXPECT_EQ(texto(*painel, QStringLiteral("nome_%1").arg(a)), QStringLiteral("SÓCIO 1001"));
+    // The long name is whole, on more than one line, and all of it within its label's height.
+    const auto *longo = painel->findChild<QLabel *>(QStringLiteral("nome_%1").arg(c));
+    ASSERT_NE(longo, nullptr);
+    EXPECT_EQ(longo->text(), nomeLongo);
+    const QRect ocupado = QFontMetrics(longo->font()).boundingRect(QRect(0, 0, longo->width(), 100000), Qt::TextWordWrap, nomeLongo);
+    EXPECT_GT(ocupado.height(), 2 * QFontMetrics(longo->font()).lineSpacing() - 1) << "expected a wrapped name";
+    EXPECT_LE(ocupado.height(), longo->height());
 
     // Photos: 1001's thumbnail (red), 1002's photo (green), none for 1003.
     auto cor = [&](int codigo) {
@@ -364,6 +374,32 @@ TEST(PainelPublicoSemServidor, SaysItWaitsForTheDatabaseWhileTheServerIsAwayAndC
     const int outra = t.entrada(10, 1003, QStringLiteral("3"));
     EXPECT_TRUE(esperaAte([&] { return equipesMostradas(painel).size() == 3 && equipesMostradas(painel)[2] == QList<int>{outra}; }));
     EXPECT_TRUE(t.m.dialogos.pedidos.isEmpty()) << t.m.dialogos.textos().join('\n').toStdString();
+}
+
+// A team shows once, in the place of its first entry, with every entry of its team text.
+TEST(PainelPublicoEquipes, EachTeamOnceInThePlaceOfItsFirstEntry)
+{
+    auto entrada = [](int codigo, const char *equipe) {
+        EntradaDaFila e;
+        e.codigo = codigo;
+        e.equipe = QString::fromUtf8(equipe);
+        return e;
+    };
+    // 1 and 4 are one team apart in the queue (4 entered after the draw); 3 and 6 have no team text.
+    const QList<EntradaDaFila> fila{entrada(1, "7"), entrada(2, "8"), entrada(3, ""), entrada(4, "7"),
+                                    entrada(5, "9"), entrada(6, ""), entrada(7, "8")};
+    QList<QList<int>> grupos;
+    QStringList equipes;
+    for (const painelPublico::EquipeNaFila &equipe : painelPublico::EquipesDaFila(fila)) {
+        equipes << equipe.equipe;
+        QList<int> codigos;
+        for (const EntradaDaFila &m : equipe.membros)
+            codigos << m.codigo;
+        grupos << codigos;
+    }
+    EXPECT_EQ(equipes, (QStringList{"7", "8", "", "9"}));
+    EXPECT_EQ(grupos, (QList<QList<int>>{{1, 4}, {2, 7}, {3, 6}, {5}}));
+    EXPECT_TRUE(painelPublico::EquipesDaFila({}).isEmpty());
 }
 
 // The texts of a court's time on court.
