@@ -11,6 +11,7 @@
 #include <QSet>
 #include <gtest/gtest.h>
 #include <atomic>
+#include <chrono>
 #include <mutex>
 #include <random>
 #include <thread>
@@ -239,9 +240,10 @@ TEST_P(SorteioFila, AnUpdateThatTouchesNoRowUndoesTheWholeDrawAndTellsTheOperato
 TEST_P(SorteioFila, DrawsBesideRemovalsAtEveryMomentAlwaysAgreeWithTheQueue)
 {
     // Each round draws a location of its own while another station removes a few of its
-    // entries, starting at a random moment of the draw. Which removals come first varies from
-    // run to run; the agreement must hold for every interleaving, and a draw ends recorded or
-    // in a conflict, never anything else.
+    // entries, starting a random fraction of a few milliseconds after the draw has read its
+    // rows (or once it is over, when it never got that far). Which statements come first varies
+    // from run to run; the agreement must hold for every interleaving, and a draw ends recorded
+    // or in a conflict, never anything else.
     constexpr int kRodadas = 15;
     std::mt19937 aleatorio(20261216);
     EstacaoQueRemove outra(m->clube);
@@ -253,16 +255,20 @@ TEST_P(SorteioFila, DrawsBesideRemovalsAtEveryMomentAlwaysAgreeWithTheQueue)
         QList<int> codigos = entradas(evento, 12);
         std::shuffle(codigos.begin(), codigos.end(), aleatorio);
         const QList<int> alvos = codigos.mid(0, 4);
-        const int atraso = std::uniform_int_distribution<int>(0, 40)(aleatorio);
-        std::thread remocao([&outra, alvos, atraso] {
-            QThread::msleep(atraso);
-            for (const int codigo : alvos) {
+        const auto atraso = std::chrono::microseconds(std::uniform_int_distribution<int>(0, 3000)(aleatorio));
+        std::atomic<bool> vai{false};
+        depoisDaLeitura(*dm, [&vai] { vai = true; });
+        std::thread remocao([&outra, &vai, alvos, atraso] {
+            while (!vai)
+                std::this_thread::yield();
+            std::this_thread::sleep_for(atraso);
+            for (const int codigo : alvos)
                 outra.remove(codigo);
-                QThread::msleep(2);
-            }
         });
         QVector<int> sorteados;
         const DesfechoFila d = sorteioFila::Sorteia(*dm, evento, sorteados, kFormulario);
+        dm->SQL.AfterScroll = nullptr;
+        vai = true;
         remocao.join();
         EXPECT_TRUE(d.estado == DesfechoEscrita::Gravado || d.estado == DesfechoEscrita::Conflito) << int(d.estado);
         gravados += d.gravado() ? 1 : 0;
