@@ -1,4 +1,5 @@
-// The SQL of the draws' record: written in the draw's write group, read for the history.
+// The SQL of the draws' record: written in the draw's write group as bookkeeping beside it
+// (no audit rows of its own, as the queue's history), read for the history.
 
 #include "data/HistoricoSorteios.h"
 
@@ -39,7 +40,7 @@ bool Grava(TDM &dm, int evento, quint64 semente, const QList<int> &codigos, cons
                             .arg(QString(estacao).replace(QLatin1Char('\''), QStringLiteral("''")))
                             .arg(evento)
                             .arg(textoSemente);
-    if (!dm.ExecutaSqlCommit(true, false, formulario, 0))
+    if (!dm.ExecutaSemRegistro(formulario))
         return false;
 
     dm.SQL.setCommandtext(QStringLiteral("insert into SORTEIOS_ORDEM (SORTEIO, INSCRICAO, POSICAO) values (?, ?, ?)"));
@@ -51,7 +52,7 @@ bool Grava(TDM &dm, int evento, quint64 semente, const QList<int> &codigos, cons
                                 .arg(sorteio)
                                 .arg(codigos[k])
                                 .arg(posicoes[k]);
-        if (!dm.ExecutaSqlCommit(true, false, formulario, 0))
+        if (!dm.ExecutaSemRegistro(formulario))
             return false;
     }
     return true;

@@ -2,7 +2,8 @@
 // The record of every draw in the club database: when, at which workstation, for which
 // location, the generator's seed and the order it produced (entry code -> position). The
 // record is written in the draw's own write group, so a draw that is not committed leaves
-// none.
+// none; it is the program's bookkeeping, so it leaves no audit rows (the draw's own updates
+// do).
 
 #include <QDateTime>
 #include <QList>

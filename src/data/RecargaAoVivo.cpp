@@ -74,13 +74,30 @@ void RecargaAoVivo::tenta()
         return;
     }
     pendente_ = false;
-    recarrega_();
+    try {
+        recarrega_();
+    } catch (const fb::Error &erro) {
+        if (!erro.isConnectionLost())
+            throw;
+        // Nobody asked for this reload: the operator hears of the lost server from the
+        // operation that meets it, once, not from here. The reload stays owed and is done
+        // when the probe finds the server again.
+        pendente_ = true;
+        sonda_.start();
+    }
 }
 
 void RecargaAoVivo::sonda()
 {
-    if (!conexao_ || !ouvinte_ || ouvinte_->armed() || (ocupado_ && ocupado_()))
+    if (!conexao_ || !ouvinte_ || (ocupado_ && ocupado_()))
         return;
+    if (ouvinte_->armed()) {
+        // Attached and listening (a reload that failed on the other connection, say): the
+        // owed reload is tried again.
+        sonda_.stop();
+        tenta();
+        return;
+    }
     // A read finds the attachment lost and lets the connection's recovery attach again; the
     // listener then arms itself on the new attachment.
     try {

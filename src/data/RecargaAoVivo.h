@@ -1,7 +1,9 @@
 #pragma once
 // Live reload of the board: the location it shows is listened for ("FILA_" + its code) on the
 // main connection; a change committed at any station reloads it, deferred while the board is
-// busy (a dialog open, an operation or a load under way) and then done once.
+// busy (a dialog open, an operation or a load under way) and then done once. A reload that
+// finds the server gone tells nothing (the operation that meets the outage does) and stays
+// owed until the attachment is back.
 
 #include <QObject>
 #include <QTimer>

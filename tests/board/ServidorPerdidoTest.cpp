@@ -5,6 +5,8 @@
 #include "common/ui/Aplicacao.h"
 #include "fb/Error.h"
 #include "components/USelecionaCOMBO.h"
+#include "data/RecargaAoVivo.h"
+#include "support/EsperaEventos.h"
 #include "support/QuadroDeTeste.h"
 #include "support/ServidorDeTeste.h"
 
@@ -12,6 +14,7 @@
 
 using testing_support::Backend;
 using testing_support::QuadroDeTeste;
+using testing_support::esperaAte;
 using namespace testing_support::servidor_de_teste;
 
 namespace {
@@ -113,4 +116,38 @@ TEST_F(QuadroNoServidor, AReadWithTheServerGoneSaysSoInTheOperatorsWords)
             << erro.message().toStdString();
     }
     EXPECT_FALSE(aplicacao::terminoSolicitado());
+}
+
+TEST_F(QuadroNoServidor, AReloadOwedWhenTheServerWentAwayTellsNothingMoreAndIsDoneWhenItReturns)
+{
+    TFrmFilaEventos &f = *t->quadro;
+    ASSERT_TRUE(esperaAte([&] { return f.Recarga()->Ouvindo(); }));
+    // While the operator picks a court, another station adds an entry (its reload waits for
+    // the operation) and then the server goes away.
+    respondeQuadra([&] {
+        t->entrada(10, 1003, QStringLiteral("9"));
+        ASSERT_TRUE(esperaAte([&] { return f.Recarga()->Pendente(); }));
+        paraServidor();
+    });
+    f.RealizaEntrada->trigger();
+    dialogos::instalaExecutorModal({});
+    ASSERT_EQ(t->m.dialogos.textos(), QStringList{kSemConexao});
+    ASSERT_TRUE(f.Recarga()->Pendente());
+
+    // The owed reload, as the event loop runs it once the operation is over: what escapes it
+    // reaches the operator through the program's error handler.
+    try {
+        f.Recarga()->Pede();
+    } catch (const std::exception &erro) {
+        aplicacao::mostraErro(erro);
+    }
+    EXPECT_EQ(t->m.dialogos.textos(), QStringList{kSemConexao}) << "one outage, one message";
+    EXPECT_TRUE(f.Recarga()->Pendente());
+    EXPECT_FALSE(aplicacao::terminoSolicitado());
+
+    // The server is back: the board reattaches by itself and shows the entry it missed.
+    religaServidorDepoisDe(0);
+    esperaServidor();
+    EXPECT_TRUE(esperaAte([&] { return t->cartoes().size() == 3 && !f.Recarga()->Pendente(); }, 20000));
+    EXPECT_EQ(t->m.dialogos.textos(), QStringList{kSemConexao});
 }

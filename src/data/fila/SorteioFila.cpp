@@ -5,6 +5,7 @@
 #include "common/Permutacao.h"
 #include "data/EscritaConcorrente.h"
 #include "data/HistoricoSorteios.h"
+#include "data/Operador.h"
 #include "data/ReservaConsulta.h"
 #include "data/UDM.h"
 #include "data/fila/InstrucaoRegistrada.h"
@@ -30,6 +31,12 @@ QString textoJaSorteado(int evento)
 QString MensagemJaSorteado()
 {
     return QStringLiteral("Já foi realizado sorteio para estas inscrições");
+}
+
+QString MensagemSorteioDesfeito()
+{
+    // The write path's words for a write group it undid.
+    return QStringLiteral("Não foi possível aplicar as modificações no Banco de dados.\r\nOperações foram desfeitas.");
 }
 
 bool JaSorteado(TDM &dm, int evento)
@@ -96,10 +103,13 @@ DesfechoFila Sorteia(TDM &dm, int evento, QVector<int> &sorteados, const QString
         desfecho.estado = RepeteEmConflito(dm, [&]() {
             if (const auto parada = travaEConfere())
                 return *parada;
-            // The rows as they are now, inside the locked transaction.
-            dm.SQL.setCommandtext(QStringLiteral("select Codigo from cadastrados where evento  = ?"));
+            // The rows as they are now, each locked as it is read: a removal or a court entry of
+            // another station waits for the draw instead of taking a row away between its
+            // reading and its numbering (removals do not take the location's row).
+            dm.SQL.setCommandtext(QStringLiteral("select Codigo from cadastrados where evento  = ? with lock"));
             dm.SQL.Params(0).AsInteger(evento);
-            if (!ExecutaRegistrando(dm, QStringLiteral("select Codigo from cadastrados where evento  = ") + e, false, formulario))
+            if (!ExecutaRegistrando(dm, QStringLiteral("select Codigo from cadastrados where evento  = ") + e + QStringLiteral(" with lock"),
+                                    false, formulario))
                 return DesfechoDaFalha(dm);
             QList<int> codigos;
             for (; !dm.SQL.Eof(); dm.SQL.Next())
@@ -122,8 +132,17 @@ DesfechoFila Sorteia(TDM &dm, int evento, QVector<int> &sorteados, const QString
                                             QStringLiteral(" where Codigo = ") + QString::number(codigos[k]),
                                         true, formulario))
                     return DesfechoDaFalha(dm);
+                if (dm.SQL.RowsAffected() != 1) {
+                    // A position that lands on no row would be recorded for an entry the queue
+                    // no longer holds: nothing of the draw stays.
+                    dm.DesfazTransacao();
+                    sorteados.clear();
+                    operador::MostraMensagem(MensagemSorteioDesfeito());
+                    return DesfechoEscrita::Falha;
+                }
             }
-            if (!historicoSorteios::Grava(dm, evento, semente, codigos, sorteados, formulario))
+            // A location without entries changes nothing: no record of a draw of nothing.
+            if (n > 0 && !historicoSorteios::Grava(dm, evento, semente, codigos, sorteados, formulario))
                 return DesfechoDaFalha(dm);
             return dm.ExecutaSqlCommit(false, true, formulario, 0) ? DesfechoEscrita::Gravado : DesfechoDaFalha(dm);
         });
