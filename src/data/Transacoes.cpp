@@ -80,6 +80,9 @@ const QString TDM::kMensagemSemConexao =
     QStringLiteral("A conexão com o banco de dados foi perdida. Nada foi gravado; quando o servidor voltar a responder, "
                    "confira a fila e repita a operação.");
 
+const QString TDM::kMensagemOperacoesDesfeitas =
+    QStringLiteral("Não foi possível aplicar as modificações no Banco de dados.\r\nOperações foram desfeitas.");
+
 const QString TDM::kMensagemConflito =
     QStringLiteral("Outra estação alterou estes dados ao mesmo tempo. Nada foi gravado; confira a fila e repita a operação.");
 
@@ -287,7 +290,7 @@ bool TDM::ExecutaSqlCommit(bool xSQL, bool XCommit, const QString &Formulario, i
                 resultado = false;
             }
         } else {
-            operador::MostraMensagem(QStringLiteral("Não foi possível aplicar as modificações no Banco de dados.\r\nOperações foram desfeitas."));
+            operador::MostraMensagem(kMensagemOperacoesDesfeitas);
             escrita.abandon();
             RegistraGrupoDesfeito();
         }

@@ -119,6 +119,8 @@ public:
     // told kMensagemSemConexao, the program goes on. Cleared by IniciaTransacao.
     bool ConexaoPerdidaNaEscrita = false;
     static const QString kMensagemSemConexao;
+    // What the operator reads when a write group was undone (a statement of it failed).
+    static const QString kMensagemOperacoesDesfeitas;
     // What the write path met when it last failed, with the database's own text, for a
     // caller that reports rather than only shows: the operator was already told (or the
     // caller said it tells conflicts itself). Cleared by IniciaTransacao.

@@ -36,7 +36,7 @@ QString MensagemJaSorteado()
 QString MensagemSorteioDesfeito()
 {
     // The write path's words for a write group it undid.
-    return QStringLiteral("Não foi possível aplicar as modificações no Banco de dados.\r\nOperações foram desfeitas.");
+    return TDM::kMensagemOperacoesDesfeitas;
 }
 
 bool JaSorteado(TDM &dm, int evento)

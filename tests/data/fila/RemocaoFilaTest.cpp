@@ -49,9 +49,11 @@ TEST_P(RemocaoFila, OneByOneLeavesWhatWasServedElsewhereAndWhatIsHeldAndRemovesT
     // The caller tells the conflict; the program goes on.
     EXPECT_TRUE(m->dialogos.pedidos.isEmpty());
     EXPECT_FALSE(aplicacao::terminoSolicitado());
+    // Every deletion attempted is in the audit trail, in order: those undone because the entry
+    // had left the queue too, so support reads what was tried.
+    const QString apaga = QStringLiteral("delete from cadastrados  where evento = 10 and  codigo = %1 and PAGO = 'F'");
     EXPECT_EQ(auditadas(QStringLiteral("delete from cadastrados")),
-              QStringList({QStringLiteral("delete from cadastrados  where evento = 10 and  codigo = %1 and PAGO = 'F'").arg(d),
-                           QStringLiteral("delete from cadastrados  where evento = 10 and  codigo = %1 and PAGO = 'F'").arg(c)}));
+              QStringList({apaga.arg(d), apaga.arg(b), apaga.arg(c), apaga.arg(outroLocal)}));
 
     // Once the other station is done, the held entry goes.
     EXPECT_TRUE(remocaoFila::RemoveSeAindaEspera(*dm, 10, a, kFormulario).gravado());
@@ -94,7 +96,14 @@ TEST_P(RemocaoFila, ATeamGoesWhollyOrNotAtAllAndWhatWasServedElsewhereIsNamed)
         estacao.confirma();
     }
     EXPECT_EQ(conta(QStringLiteral("select count(*) from cadastrados")), 4);
-    EXPECT_TRUE(auditadas(QStringLiteral("delete")).isEmpty());
+    // Each attempt (the conflict is tried again before giving up) left the two deletions it
+    // ran, undone, in the audit trail.
+    const QString apaga = QStringLiteral("delete from cadastrados  where evento = 10 and  codigo = %1 and PAGO = 'F'");
+    const QStringList tentadas = auditadas(QStringLiteral("delete"));
+    ASSERT_FALSE(tentadas.isEmpty());
+    ASSERT_EQ(tentadas.size() % 2, 0);
+    for (qsizetype i = 0; i < tentadas.size(); i += 2)
+        EXPECT_EQ(tentadas.mid(i, 2), QStringList({apaga.arg(equipe[0]), apaga.arg(equipe[1])})) << i;
 
     // Meanwhile another station sent one of them to a court: it stays and is named; the rest go.
     executa(QStringLiteral("update cadastrados set PAGO = 'T' where codigo = %1").arg(equipe[1]));
@@ -103,7 +112,8 @@ TEST_P(RemocaoFila, ATeamGoesWhollyOrNotAtAllAndWhatWasServedElsewhereIsNamed)
     EXPECT_EQ(r.foraDaFila, QList<int>{equipe[1]});
     EXPECT_EQ(texto(QStringLiteral("select list(codigo) from (select codigo from cadastrados order by codigo)")),
               QStringLiteral("%1,%2").arg(equipe[1]).arg(outra));
-    EXPECT_EQ(auditadas(QStringLiteral("delete")).size(), 3);
+    EXPECT_EQ(auditadas(QStringLiteral("delete")).mid(tentadas.size()),
+              QStringList({apaga.arg(equipe[0]), apaga.arg(equipe[1]), apaga.arg(equipe[2])}));
     EXPECT_EQ(remocaoFila::TextoForaDaFila({QStringLiteral("5-SÓCIO 1"), QStringLiteral("6")}),
               QStringLiteral("Estas inscrições não estavam mais na fila (chamadas para a quadra ou removidas em outra estação) e não "
                              "foram removidas aqui:\r5-SÓCIO 1\r6"));
