@@ -1,12 +1,14 @@
 // Process entry of the queue board: the data module first, then the board. The program
 // hands the lower layers the windows they may not build themselves (company choice, start-up
 // message window and the operator hooks: messages, questions, panels, the end of the program)
-// and the orderly end on SIGTERM and SIGINT.
+// and the orderly end on SIGTERM and SIGINT, which ends with status 0 at any stage.
 
 #include "app/SinaisDeTermino.h"
 #include "common/ui/Aplicacao.h"
 #include "common/ui/InstalaOperador.h"
 #include "common/ui/Traducao.h"
+#include "data/Encerramento.h"
+#include "data/Operador.h"
 #include "data/UDM.h"
 #include "app/EscolhaEmpresa.h"
 #include "board/UFilaEventos.h"
@@ -43,12 +45,26 @@ int main(int argc, char **argv)
         return 2;
     }
 
+    InstalaSinaisDeTermino();
     AplicacaoFila app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("FilaEventos"));
     QApplication::setApplicationDisplayName(QStringLiteral("FilaEventos"));
     InstalaTraducaoPortugues(app);
     InstalaOperador();
-    InstalaSinaisDeTermino(&app);
+    {
+        // The data layer asks before it tries a server again: a signal has asked for the end
+        // even before the event loop has seen it.
+        operador::Ganchos ganchos = operador::instalados();
+        ganchos.terminoSolicitado = [] { return aplicacao::terminoSolicitado() || TerminoPorSinal(); };
+        operador::instala(std::move(ganchos));
+    }
+    AtendeSinaisDeTermino(&app, [] {
+        if (DM)
+            encerramento::AbandonaChamadasPendentes(*DM);
+    });
+    // A signal ends the program as asked; any other reason to end before the board is up is a
+    // failure to start.
+    const auto statusDoFim = [] { return TerminoPorSinal() ? 0 : 1; };
     const QStringList argumentos = QCoreApplication::arguments();
     // An installed program writes its own files in the user's data folder, wherever it was
     // started from; a portable one keeps working where it was started.
@@ -66,17 +82,22 @@ int main(int argc, char **argv)
         aplicacao::solicitaTermino();
         dm.MarcaSemBancoUtilizavel();
     }
-    InstalaSinaisDeTermino(&app);
-    if (aplicacao::terminoSolicitado())
-        return 1;
+    if (aplicacao::terminoSolicitado() || TerminoPorSinal()) {
+        encerramento::FechaConexoes(dm);
+        return statusDoFim();
+    }
 
     // The public display alone (a TV's computer): the same start-up, then only that window.
     if (localDoPainel) {
         TFrmPainelPublico painel(dm, *localDoPainel);
         painel.Exibe(nullptr);
-        if (!painel.Inicia())
-            return 1;
-        return app.exec();
+        if (!painel.Inicia()) {
+            encerramento::FechaConexoes(dm);
+            return statusDoFim();
+        }
+        const int status = app.exec();
+        encerramento::FechaConexoes(dm);
+        return status;
     }
 
     TFrmFilaEventos board(argumentos);
@@ -85,8 +106,14 @@ int main(int argc, char **argv)
     } catch (const std::exception &erro) {
         aplicacao::mostraErro(erro);
     }
-    if (aplicacao::terminoSolicitado())
-        return 1;
+    // Closed before the board goes: its live reload's request lives on the main connection,
+    // and cancelling it on a server that stopped answering would wait without end.
+    if (aplicacao::terminoSolicitado() || TerminoPorSinal()) {
+        encerramento::FechaConexoes(dm);
+        return statusDoFim();
+    }
     board.show();
-    return app.exec();
+    const int status = app.exec();
+    encerramento::FechaConexoes(dm);
+    return status;
 }

@@ -1,6 +1,7 @@
 #include "common/DiagnosticoIni.h"
 
 #include "common/ArquivoIni.h"
+#include "common/CitaTexto.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -35,7 +36,7 @@ QString ProblemaDeFormatoIni(const QString &caminho)
         return QStringLiteral("não foi encontrado");
     QFile arquivo(caminho);
     if (!arquivo.open(QIODevice::ReadOnly))
-        return QStringLiteral("não pôde ser lido (") + arquivo.errorString() + QLatin1Char(')');
+        return QStringLiteral("não pôde ser lido (") + CitaTextoExterno(arquivo.errorString()) + QLatin1Char(')');
     const QByteArray bytes = arquivo.readAll();
     if (bytes.trimmed().isEmpty())
         return QStringLiteral("está vazio");
@@ -63,7 +64,7 @@ QString ProblemaDoArquivoIni(const QString &caminho, const QStringList &secoes, 
     for (const QString &s : secoes) {
         const QString valor = ini.le(s, chave);
         if (valor.trimmed().compare(QLatin1String("tembro_000.gdb"), Qt::CaseInsensitive) == 0)
-            return QStringLiteral("indica o banco \"") + valor.trimmed() +
+            return QStringLiteral("indica o banco \"") + CitaTextoExterno(valor.trimmed()) +
                    QStringLiteral("\", que só marca o lugar de um banco de dados, na chave \"") + chave + QStringLiteral("\"");
         if (!valor.trimmed().isEmpty())
             return QString();
@@ -74,7 +75,7 @@ QString ProblemaDoArquivoIni(const QString &caminho, const QStringList &secoes, 
 
 QString MensagemArquivoIniInutil(const QString &caminho, const QString &problema, const QString &chave)
 {
-    return QStringLiteral("O arquivo de configurações ") + caminho + QLatin1Char(' ') + problema +
+    return QStringLiteral("O arquivo de configurações ") + CitaTextoExterno(caminho) + QLatin1Char(' ') + problema +
            QStringLiteral(".\rSem ele o quadro não sabe qual banco de dados abrir e fica sem locais. Informe o banco de dados "
                           "do clube na chave \"") +
            chave + QStringLiteral("\" (por exemplo servidor:/caminho/clube.fdb) e abra o programa de novo.");

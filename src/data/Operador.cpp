@@ -2,6 +2,8 @@
 
 #include "data/Operador.h"
 
+#include "common/CitaTexto.h"
+
 #include <QCoreApplication>
 #include <QDebug>
 #include <QObject>
@@ -71,8 +73,10 @@ void MensagemSistema(int tipo, const QString &texto)
 
 void MostraErro(const QString &texto)
 {
+    // An error's text comes from outside (the server, a file, the system) and may quote
+    // anything it was given.
     if (ganchos().erro)
-        ganchos().erro(texto);
+        ganchos().erro(CitaTextoExterno(texto, kLimiteCitacaoErro));
     else
         qWarning().noquote() << texto;
 }

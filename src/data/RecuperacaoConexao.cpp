@@ -17,6 +17,11 @@ void TDM::LigaRecuperacao()
 void TDM::SQLConnIMGRecover(ConexaoBanco &conexao, const fb::Error &erro, AcaoRecuperacao &acao)
 {
     Q_UNUSED(erro);
+    // The program is ending: no attempt on a server that may not answer holds it up.
+    if (operador::TerminoSolicitado()) {
+        acao = AcaoRecuperacao::FechaEAborta;
+        return;
+    }
     if (Tentativas_reconexao < 0) {
         acao = AcaoRecuperacao::Repete;
     } else {

@@ -6,6 +6,7 @@
 #include "data/ExecucaoComPainel.h"
 
 #include "common/Aleatorio.h"
+#include "common/CitaTexto.h"
 #include "common/LiteraisSql.h"
 #include "common/LogDebug.h"
 #include "common/Programa.h"
@@ -246,7 +247,7 @@ bool TDM::ExecutaSqlCommit(bool xSQL, bool XCommit, const QString &Formulario, i
                 return false;
             }
             anotaFalha(FalhaEscrita::Instrucao, texto);
-            operador::Informacao(QStringLiteral("Erro ao executar SQL\r") + texto);
+            operador::Informacao(QStringLiteral("Erro ao executar SQL\r") + CitaTextoExterno(texto, kLimiteCitacaoErro));
             if (Nivel_Log == 1 || Nivel_Log == 9) {
                 try {
                     EscreveRegistrosDesfeitos(caminho, &instrucao, &texto, Formulario);
@@ -285,7 +286,7 @@ bool TDM::ExecutaSqlCommit(bool xSQL, bool XCommit, const QString &Formulario, i
                 escrita.abandon();
                 RegistraGrupoDesfeito();
                 anotaFalha(FalhaEscrita::Commit, textoDoErro(erro));
-                operador::MensagemSistema(2, QStringLiteral("Erro ao executar COMMIT\r") + textoDoErro(erro));
+                operador::MensagemSistema(2, QStringLiteral("Erro ao executar COMMIT\r") + CitaTextoExterno(textoDoErro(erro), kLimiteCitacaoErro));
                 enviaRelatorio(QStringLiteral("Erro ao executar commit"));
                 resultado = false;
             }

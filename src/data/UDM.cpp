@@ -1,4 +1,5 @@
 #include "data/UDM.h"
+#include "common/CitaTexto.h"
 
 #include "data/VigiaResposta.h"
 
@@ -205,7 +206,7 @@ bool TDM::ConectaPrincipal()
     }
     if (!SQLConnection1.Connected()) {
         FechaJanelaMensagem();
-        operador::MensagemSistema(2, QStringLiteral("Não foi possível conectar ao banco de dados: \r") + stringBanco +
+        operador::MensagemSistema(2, QStringLiteral("Não foi possível conectar ao banco de dados: \r") + CitaTextoExterno(stringBanco) +
                                (explicacao.isEmpty() ? QString() : QStringLiteral("\r\r") + explicacao));
         if (ModoDebug) {
             try {

@@ -3,6 +3,7 @@
 
 #include "face/LinkFacial.h"
 
+#include "common/CitaTexto.h"
 #include "common/LiteraisSql.h"
 #include "common/ui/Dialogos.h"
 #include "common/ui/PainelMensagem.h"
@@ -15,6 +16,7 @@
 #include <QFileInfo>
 #include <QTimer>
 #include <limits>
+#include <optional>
 #include <stdexcept>
 
 namespace {
@@ -55,14 +57,28 @@ QStringList campos(const QString &linha)
     return lista;
 }
 
-QString primeiraLinha(const QString &caminho)
+// The engine writes one short id per line; a first line longer than this is no
+// identification, and reading it whole would hold the board and its memory for as long as
+// the file is big.
+constexpr qsizetype kLimiteLinha = 4096;
+
+// The first line, without its line break; nullopt when it is longer than kLimiteLinha.
+// Reads at most kLimiteLinha + 2 bytes ("\r\n"), whatever the file's size.
+std::optional<QString> primeiraLinha(const QString &caminho)
 {
     QFile arquivo(caminho);
     if (!arquivo.open(QIODevice::ReadOnly))
-        throw std::runtime_error(QStringLiteral("Não foi possível ler o arquivo %1: %2").arg(caminho, arquivo.errorString()).toStdString());
-    QByteArray linha = arquivo.readLine();
-    while (linha.endsWith('\n') || linha.endsWith('\r'))
+        throw std::runtime_error(QStringLiteral("Não foi possível ler o arquivo %1: %2").arg(CitaTextoExterno(caminho), arquivo.errorString()).toStdString());
+    QByteArray linha = arquivo.read(kLimiteLinha + 2);
+    const qsizetype fim = linha.indexOf('\n');
+    if (fim >= 0)
+        linha.truncate(fim);
+    else if (!arquivo.atEnd())
+        return std::nullopt;
+    if (linha.endsWith('\r'))
         linha.chop(1);
+    if (linha.size() > kLimiteLinha)
+        return std::nullopt;
     return QString::fromLatin1(linha);
 }
 
@@ -129,12 +145,14 @@ void LinkFacial::passoIdentificacao()
         if (marcador.open(QIODevice::WriteOnly | QIODevice::NewOnly))
             marcador.close();
     }
-    const QString linha = primeiraLinha(trabalho);
+    const std::optional<QString> linha = primeiraLinha(trabalho);
     QFile::remove(trabalho);
 
-    const QStringList lista = campos(linha);
+    const QStringList lista = linha ? campos(*linha) : QStringList();
     AtualizaPainelMensagem(quadro_.JanelaDoLink(), QStringLiteral("Realizando a consulta ..."));
-    if (!lista.isEmpty() && SoNumeros(lista.first()))
+    if (!linha)
+        status(QStringLiteral("Arquivo de identificação facial recusado: primeira linha com mais de %1 caracteres").arg(kLimiteLinha));
+    else if (!lista.isEmpty() && SoNumeros(lista.first()))
         identificaFoto(lista.first());
 
     // Only the placeholder goes: a file that holds an identifier now is the engine's next

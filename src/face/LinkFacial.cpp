@@ -1,5 +1,6 @@
 #include "face/LinkFacial.h"
 
+#include "common/CitaTexto.h"
 #include "common/ConfiguracaoIni.h"
 #include "common/LogDebug.h"
 #include "data/ConfiguracaoCPU.h"
@@ -90,7 +91,7 @@ void LinkFacial::status(const QString &texto)
 
 void LinkFacial::reportaErro(const std::exception &e)
 {
-    const QString texto = QStringLiteral("Erro no reconhecimento facial: ") + QString::fromUtf8(e.what()).simplified();
+    const QString texto = QStringLiteral("Erro no reconhecimento facial: ") + CitaTextoExterno(QString::fromUtf8(e.what()).simplified(), kLimiteCitacaoErro);
     status(texto);
     quadro_.RepintaStatus();
     if (ModoDebug) {

@@ -6,6 +6,8 @@
 #include <QDir>
 #include <QFileInfo>
 
+#include <csignal>
+#include <iterator>
 #include <dlfcn.h>
 
 namespace fb {
@@ -20,6 +22,34 @@ void bind(void *handle, const QString &library, const char *symbol, Fn &target)
         throw Error(QStringLiteral("The Firebird client library %1 lacks the function %2")
                         .arg(library, QString::fromLatin1(symbol)));
     target = reinterpret_cast<Fn>(address);
+}
+
+// The client library sets up process-wide SIGINT and SIGTERM handlers at its first attach;
+// they shut every attachment down from a thread of the library's own, whatever the program is
+// doing with them at that moment (a program that ends its own way then crashes in the middle
+// of a statement). That first attach is made here, on nothing, and the handlers the process had
+// are put back, so the signals keep reaching the program's own handlers (or their default).
+void keepProcessSignalHandlers(const ClientApi &api)
+{
+    static const int processSignals[] = {SIGINT, SIGTERM};
+    struct sigaction saved[std::size(processSignals)];
+    for (size_t i = 0; i < std::size(processSignals); ++i)
+        sigaction(processSignals[i], nullptr, &saved[i]);
+    // An empty name through the remote provider alone: refused at once, with no file, no
+    // network and no embedded engine involved.
+    static const char config[] = "Providers=Remote";
+    QByteArray dpb;
+    dpb.append(static_cast<char>(isc_dpb_version1));
+    dpb.append(static_cast<char>(isc_dpb_config));
+    dpb.append(static_cast<char>(sizeof config - 1));
+    dpb.append(config, sizeof config - 1);
+    ISC_STATUS_ARRAY status;
+    isc_db_handle handle = 0;
+    api.attach_database(status, 0, "", &handle, static_cast<short>(dpb.size()), dpb.constData());
+    if (handle)
+        api.detach_database(status, &handle);
+    for (size_t i = 0; i < std::size(processSignals); ++i)
+        sigaction(processSignals[i], &saved[i], nullptr);
 }
 
 } // namespace
@@ -89,6 +119,7 @@ std::shared_ptr<ClientLibrary> ClientLibrary::load(const QString &fileName)
     bind(h, fileName, "isc_event_counts", a.event_counts);
     bind(h, fileName, "isc_cancel_events", a.cancel_events);
     bind(h, fileName, "isc_free", a.free);
+    keepProcessSignalHandlers(a);
     return lib;
 }
 

@@ -88,6 +88,10 @@ void Connection::attachOrCreate(const ConnectionParams &params, bool create, int
     }
 
     const QByteArray path = params.database.toUtf8();
+    // The call takes the length as a short: a longer string would wrap to a wrong (or
+    // negative) length. No server or file system has paths anywhere near this long.
+    if (path.size() > 32767)
+        throw Error(QStringLiteral("Database string too long (%1 bytes)").arg(path.size()));
     ISC_STATUS_ARRAY status;
     api().attach_database(status, static_cast<short>(path.size()), path.constData(), &handle_,
                           static_cast<short>(dpb.size()), dpb.constData());

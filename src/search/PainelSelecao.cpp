@@ -1,6 +1,7 @@
 // The member search's selection panel and its ".lqv" list files.
 
 #include "search/UFrmPesqAss.h"
+#include "common/CitaTexto.h"
 
 #include "common/Cp1252.h"
 #include "common/LiteraisSql.h"
@@ -321,7 +322,7 @@ void TFrmPesqAss::SalvaLista()
         return;
     QString erro;
     if (!SalvaListaEm(arquivo, &erro))
-        dialogos::MostraMensagem(QStringLiteral("Não foi possível gravar a lista \"") + arquivo + QStringLiteral("\": ") + erro);
+        dialogos::MostraMensagem(QStringLiteral("Não foi possível gravar a lista \"") + CitaTextoExterno(arquivo) + QStringLiteral("\": ") + CitaTextoExterno(erro));
 }
 
 void TFrmPesqAss::RecuperaLista()
@@ -331,7 +332,7 @@ void TFrmPesqAss::RecuperaLista()
         return;
     QString erro;
     if (!RecuperaListaDe(arquivo, &erro))
-        dialogos::MostraMensagem(QStringLiteral("A lista \"") + arquivo + QStringLiteral("\" não foi carregada: ") + erro +
+        dialogos::MostraMensagem(QStringLiteral("A lista \"") + CitaTextoExterno(arquivo) + QStringLiteral("\" não foi carregada: ") + CitaTextoExterno(erro) +
                                  QStringLiteral("."));
 }
 

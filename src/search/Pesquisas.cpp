@@ -18,9 +18,23 @@
 bool TFrmPesqAss::textosAceitos(const QStringList &textos)
 {
     for (const QString &t : textos) {
-        if (const auto ch = CaractereForaDoLatin1(t)) {
-            dialogos::MostraMensagem(QStringLiteral("O texto digitado contém o caractere \"") + QString(*ch) +
-                                     QStringLiteral("\", que o banco de dados do clube não aceita.\rCorrija o texto e "
+        const qsizetype tamanho = t.toUcs4().size();
+        if (tamanho > kLimiteTextoPesquisa) {
+            dialogos::MostraMensagem(QStringLiteral("O texto digitado tem %1 caracteres e a pesquisa usa no máximo %2.\r"
+                                                    "Corrija o texto e pesquise novamente.")
+                                         .arg(tamanho)
+                                         .arg(kLimiteTextoPesquisa));
+            return false;
+        }
+        if (const auto ponto = CaractereNaoPesquisavel(t)) {
+            // A control character shows as nothing (NUL would even cut the message short): its
+            // code point alone names it.
+            const QString codigo = QStringLiteral("U+%1").arg(static_cast<uint>(*ponto), 4, 16, QLatin1Char('0')).toUpper();
+            const QString nome = *ponto > 0x9F
+                                     ? QStringLiteral("\"") + QString::fromUcs4(&*ponto, 1) + QStringLiteral("\" (") + codigo + QLatin1Char(')')
+                                     : codigo;
+            dialogos::MostraMensagem(QStringLiteral("O texto digitado contém o caractere ") + nome +
+                                     QStringLiteral(", que o banco de dados do clube não aceita.\rCorrija o texto e "
                                                     "pesquise novamente."));
             return false;
         }

@@ -379,10 +379,12 @@ QString ReordenaOutros(const QString &sql, int posicao)
     return base.trimmed() + QStringLiteral(" order by ") + QString::number(posicao) + (desc ? QString() : QStringLiteral(" desc"));
 }
 
-std::optional<QChar> CaractereForaDoLatin1(const QString &texto)
+std::optional<char32_t> CaractereNaoPesquisavel(const QString &texto)
 {
-    for (const QChar ch : texto)
-        if (ch.unicode() > 0xFF)
-            return ch;
+    for (const char32_t ponto : texto.toUcs4()) {
+        // A lone surrogate comes out of toUcs4 as U+FFFD, above Latin-1 as well.
+        if (ponto > 0xFF || ponto < 0x20 || (ponto >= 0x7F && ponto <= 0x9F))
+            return ponto;
+    }
     return std::nullopt;
 }

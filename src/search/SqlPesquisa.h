@@ -87,5 +87,10 @@ QString ReordenaIntegrada(const QString &sql, const QString &campo);
 // (1-based): its own trailing order clause is replaced, its select part kept.
 QString ReordenaOutros(const QString &sql, int posicao);
 
-// The first character that the club database's character set (ISO8859_1) cannot hold.
-std::optional<QChar> CaractereForaDoLatin1(const QString &texto);
+// The first character a search refuses, as a whole code point: one the club database's
+// character set (ISO8859_1) cannot hold, or a control character (NUL, tab, line breaks, the
+// C1 controls), which no name or field is searched for and which would end the statement's
+// text early or show as nothing in a message.
+std::optional<char32_t> CaractereNaoPesquisavel(const QString &texto);
+// The longest text a search takes, in characters: more than any name or field it compares with.
+inline constexpr qsizetype kLimiteTextoPesquisa = 200;

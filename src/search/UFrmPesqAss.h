@@ -230,7 +230,8 @@ private:
     void abreEAjusta(bool integrada);
     void sincronizaGrade();
     void limpaMiniatura();
-    // The operator's texts: refuses (with a message) a character the database cannot hold.
+    // The operator's texts: refuses (with a message) a text longer than a search uses or a
+    // character it cannot take.
     bool textosAceitos(const QStringList &textos);
     void restauraAposRecusa();
     void celulaClicada(const QModelIndex &indice);

@@ -1,6 +1,7 @@
 // The statistics window: the period, and a tab per chart with its table and its two saves.
 
 #include "stats/UEstatisticas.h"
+#include "common/CitaTexto.h"
 
 #include "common/Csv.h"
 #include "common/ui/Dialogos.h"
@@ -170,7 +171,7 @@ void TFrmEstatisticas::SalvaImagem(Aba aba)
     if (caminho.isEmpty())
         return;
     if (!paginas_[aba].grafico->grab().save(caminho, "PNG"))
-        dialogos::MostraMensagem(QStringLiteral("Não foi possível gravar ") + caminho);
+        dialogos::MostraMensagem(QStringLiteral("Não foi possível gravar ") + CitaTextoExterno(caminho));
 }
 
 void TFrmEstatisticas::SalvaCsv(Aba aba)
@@ -180,5 +181,5 @@ void TFrmEstatisticas::SalvaCsv(Aba aba)
         return;
     QString erro;
     if (!csv::Grava(caminho, paginas_[aba].tabela.ParaCsv(), &erro))
-        dialogos::MostraMensagem(QStringLiteral("Não foi possível gravar ") + caminho + QStringLiteral(": ") + erro);
+        dialogos::MostraMensagem(QStringLiteral("Não foi possível gravar ") + CitaTextoExterno(caminho) + QStringLiteral(": ") + CitaTextoExterno(erro));
 }

@@ -5,6 +5,7 @@
 #include "common/LogDebug.h"
 #include "common/Sistema.h"
 #include "data/Operador.h"
+#include "support/DatabaseTest.h"
 #include "support/ModuloDados.h"
 
 #include <gtest/gtest.h>
@@ -169,6 +170,31 @@ TEST(Inicializacao, RefusedConnectionIsToldAndEndsTheProgram)
     EXPECT_FALSE(dm.Timer1.isActive());
     EXPECT_EQ(ArquivoIni(m.programa.ini()).le(QStringLiteral("geral"), QStringLiteral("Tempo para desconectar")), QString());
 }
+
+class InicializacaoEmCadaBanco : public testing_support::DatabaseTest {};
+
+TEST_P(InicializacaoEmCadaBanco, AHugeDatabasePathIsQuotedInABoundedPiece)
+{
+    // A path the engine or the server is asked for and refuses, and one of ten million
+    // characters: the message names the start of each, never the whole.
+    for (const qsizetype tamanho : {qsizetype(20'000), qsizetype(10'000'000)}) {
+        SCOPED_TRACE(tamanho);
+        ModuloDados m(GetParam());
+        const QString caminho = m.clube.database + QStringLiteral("_") + QString(tamanho, QLatin1Char('x'));
+        m.configura(QStringLiteral("[geral]\r\nBase de dados TEMBRO=") + caminho + QStringLiteral("\r\n"));
+        TDM &dm = m.inicia();
+        EXPECT_TRUE(aplicacao::terminoSolicitado());
+        EXPECT_TRUE(dm.SemBancoUtilizavel());
+        ASSERT_EQ(m.dialogos.pedidos.size(), 1);
+        const QString texto = m.dialogos.pedidos[0].texto;
+        EXPECT_LT(texto.size(), 1000);
+        EXPECT_TRUE(texto.startsWith(QStringLiteral("\rNão foi possível conectar ao banco de dados: \r") + caminho.left(200)))
+            << texto.left(300).toStdString();
+        EXPECT_TRUE(texto.contains(QChar(0x2026)));
+    }
+}
+
+INSTANTIATE_FOR_BACKENDS(InicializacaoEmCadaBanco);
 
 TEST(Inicializacao, DebugModeWarnsAndTraces)
 {

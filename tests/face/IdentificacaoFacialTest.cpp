@@ -13,6 +13,7 @@ using testing_support::LinkFacialDeTeste;
 namespace {
 
 const QString kInconsistencia = QStringLiteral("FACIAL COM INCONSISTENCIA NO CADASTRO");
+const QString kLinhaLonga = QStringLiteral("Arquivo de identificação facial recusado: primeira linha com mais de 4096 caracteres");
 
 QByteArray foto()
 {
@@ -72,6 +73,13 @@ TEST_P(IdentificacaoFacialEmCadaBanco, AnIdentifiedFaceEntersItsMemberOrIsRefuse
         {"leading space", QLatin1Char(' ') + n, {}, {}, QStringLiteral("-")},
         {"letters", n + QLatin1Char('a'), {}, {}, QStringLiteral("-")},
         {"statement text", n + QStringLiteral(" or 1=1"), {}, {}, QStringLiteral("-")},
+        // The engine writes a short id; a longer first line is no identification, and is
+        // not read beyond the limit.
+        {"a first line of exactly the limit", n + QLatin1Char(',') + QString(4095 - n.size(), QLatin1Char('x')) + QStringLiteral("\r\n"),
+         {entrada(1003)}, {}, QStringLiteral("-")},
+        {"a first line past the limit", n + QLatin1Char(',') + QString(4096 - n.size(), QLatin1Char('x')) + QStringLiteral("\r\nx"),
+         {}, {}, kLinhaLonga},
+        {"a megabyte without a line break", n + QLatin1Char(',') + QString(1 << 20, QLatin1Char('x')), {}, {}, kLinhaLonga},
     };
     QStringList esperada;
     for (const Caso &c : casos) {

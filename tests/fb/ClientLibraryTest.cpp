@@ -1,10 +1,14 @@
 #include "fb/ClientLibrary.h"
+#include "fb/Connection.h"
 #include "fb/Error.h"
+#include "support/DatabaseTest.h"
 
 #include <QDir>
 #include <QFile>
 
 #include <gtest/gtest.h>
+
+#include <csignal>
 
 using namespace fb;
 
@@ -43,3 +47,42 @@ TEST(ClientLibrary, TheProgramFolderComesBeforeTheSystemSearch)
     auto system = ClientLibrary::load(QStringLiteral("libfbclient.so.2"));
     EXPECT_EQ(system->loadedFrom(), QStringLiteral("libfbclient.so.2"));
 }
+
+namespace {
+
+extern "C" void sinalDoPrograma(int) {}
+
+// The client library's first attach in a process would install its own SIGINT and SIGTERM
+// handlers (which shut every attachment down from a thread of its own); the program's stay.
+// ctest runs each case in a process of its own, so this is the process's first attach.
+class SinaisDoProcesso : public testing_support::DatabaseTest {};
+
+TEST_P(SinaisDoProcesso, TheClientLibraryLeavesTheProcessSignalHandlersAlone)
+{
+    struct sigaction nossa = {};
+    nossa.sa_handler = sinalDoPrograma;
+    sigemptyset(&nossa.sa_mask);
+    for (const int sinal : {SIGINT, SIGTERM})
+        ASSERT_EQ(sigaction(sinal, &nossa, nullptr), 0);
+    struct Restaura {
+        ~Restaura()
+        {
+            signal(SIGINT, SIG_DFL);
+            signal(SIGTERM, SIG_DFL);
+        }
+    } restaura;
+
+    const fb::ConnectionParams banco = fresh(db::DatabaseKind::Club, QStringLiteral("clube"));
+    Connection c;
+    c.attach(banco);
+    ASSERT_TRUE(c.isAttached());
+    for (const int sinal : {SIGINT, SIGTERM}) {
+        struct sigaction atual = {};
+        ASSERT_EQ(sigaction(sinal, nullptr, &atual), 0);
+        EXPECT_EQ(atual.sa_handler, &sinalDoPrograma) << "signal " << sinal;
+    }
+}
+
+INSTANTIATE_FOR_BACKENDS(SinaisDoProcesso);
+
+} // namespace

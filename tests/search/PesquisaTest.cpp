@@ -376,14 +376,60 @@ TEST_P(PesquisaTest, TitleClicksReSortKeepingTheSearch)
 TEST_P(PesquisaTest, RefusesTextTheDatabaseCannotHoldAndRestoresTheForm)
 {
     TFrmPesqAss &f = abre();
-    integrada(QStringLiteral("MARIA"));
-    ASSERT_TRUE(f.qPesq.Active());
-    integrada(QStringLiteral("MARIA €"));
+    const QString naoAceita = QStringLiteral("\", que o banco de dados do clube não aceita.");
+    struct Caso {
+        const char *nome;
+        QString texto;
+        QString citado; // what the message names; empty: the search runs
+    };
+    const Caso casos[] = {
+        {"euro sign", QStringLiteral("MARIA €"), QStringLiteral("o caractere \"€\" (U+20AC)") + naoAceita.mid(1)},
+        {"emoji: named whole, not half a pair", QStringLiteral("MARIA ") + QString::fromUtf16(u"\U0001F600"),
+         QStringLiteral("o caractere \"") + QString::fromUtf16(u"\U0001F600") + QStringLiteral("\" (U+1F600)") + naoAceita.mid(1)},
+        {"NUL", QStringLiteral("MA") + QChar(0) + QStringLiteral("RIA"), QStringLiteral("o caractere U+0000") + naoAceita.mid(1)},
+        {"tab", QStringLiteral("MARIA\tSILVA"), QStringLiteral("o caractere U+0009") + naoAceita.mid(1)},
+        {"C1 control", QStringLiteral("MARIA") + QChar(0x85), QStringLiteral("o caractere U+0085") + naoAceita.mid(1)},
+        {"longer than a search uses", QString(20000, QLatin1Char('A')), QStringLiteral("tem 20000 caracteres")},
+        {"one past the limit", QString(201, QLatin1Char('A')), QStringLiteral("tem 201 caracteres")},
+        {"the limit itself", QString(200, QLatin1Char('A')), QString()},
+    };
+    for (const Caso &c : casos) {
+        SCOPED_TRACE(c.nome);
+        integrada(QStringLiteral("MARIA"));
+        ASSERT_TRUE(f.qPesq.Active());
+        m->dialogos.pedidos.clear();
+        integrada(c.texto);
+        if (c.citado.isEmpty()) {
+            // The search ran (and found no one).
+            EXPECT_TRUE(m->dialogos.pedidos.isEmpty());
+            EXPECT_TRUE(f.qPesq.commandtext().contains(c.texto));
+            continue;
+        }
+        ASSERT_EQ(m->dialogos.pedidos.size(), 1);
+        const QString texto = m->dialogos.pedidos[0].texto;
+        EXPECT_TRUE(texto.contains(c.citado)) << texto.toStdString();
+        // Nothing in the message that UTF-8 cannot carry (a lone surrogate would not survive).
+        EXPECT_EQ(QString::fromUtf8(texto.toUtf8()), texto);
+        EXPECT_TRUE(texto.endsWith(QStringLiteral("pesquise novamente."))) << texto.toStdString();
+        EXPECT_TRUE(f.lblEscondidos->text().isEmpty());
+        EXPECT_FALSE(f.DBGrid1->isHidden());
+        EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+    }
+
+    // The boxes of the other fields are held to the same rules.
+    f.AbrePagina(f.TabSheet2);
+    m->dialogos.pedidos.clear();
+    f.edtemail->setText(QStringLiteral("a") + QChar(0) + QStringLiteral("b"));
+    f.btnPesqOutrosClick();
     ASSERT_EQ(m->dialogos.pedidos.size(), 1);
-    EXPECT_TRUE(m->dialogos.pedidos[0].texto.contains(QStringLiteral("€")));
-    EXPECT_TRUE(f.lblEscondidos->text().isEmpty());
-    EXPECT_FALSE(f.DBGrid1->isHidden());
-    EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+    EXPECT_TRUE(m->dialogos.pedidos[0].texto.contains(QStringLiteral("U+0000")));
+    m->dialogos.pedidos.clear();
+    f.edtemail->setText(QString(300, QLatin1Char('a')));
+    f.btnPesqOutrosClick();
+    ASSERT_EQ(m->dialogos.pedidos.size(), 1);
+    EXPECT_TRUE(m->dialogos.pedidos[0].texto.contains(QStringLiteral("tem 300 caracteres")));
+    f.edtemail->clear();
+    f.AbrePagina(f.tsNovaPesquisa);
 
     // No kind checked: the message, and the form usable again.
     m->dialogos.pedidos.clear();

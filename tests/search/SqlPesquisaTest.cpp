@@ -67,8 +67,11 @@ TEST(SqlPesquisa, OperatorTextOnlyEntersAsALiteral)
     c.email = QStringLiteral("o'neil");
     EXPECT_TRUE(MontaPesquisaOutros(c, p, QString()).contains(QStringLiteral("informacao containing 'o''neil'")));
 
-    EXPECT_EQ(CaractereForaDoLatin1(QStringLiteral("JOSÉ D'ÁVILA ÿ")), std::nullopt);
-    EXPECT_EQ(CaractereForaDoLatin1(QStringLiteral("preço €")), QChar(0x20AC));
+    EXPECT_EQ(CaractereNaoPesquisavel(QStringLiteral("JOSÉ D'ÁVILA ÿ")), std::nullopt);
+    EXPECT_EQ(CaractereNaoPesquisavel(QStringLiteral("preço €")), char32_t(0x20AC));
+    EXPECT_EQ(CaractereNaoPesquisavel(QStringLiteral("a") + QString::fromUtf16(u"\U0001F600")), char32_t(0x1F600));
+    EXPECT_EQ(CaractereNaoPesquisavel(QStringLiteral("a") + QChar(0) + QStringLiteral("b")), char32_t(0));
+    EXPECT_EQ(CaractereNaoPesquisavel(QStringLiteral("a\x7f")), char32_t(0x7F));
 }
 
 } // namespace

@@ -1,6 +1,7 @@
 #include "common/ui/Aplicacao.h"
 
 #include "common/ui/Dialogos.h"
+#include "common/CitaTexto.h"
 
 #include <QCoreApplication>
 
@@ -38,7 +39,9 @@ void mostraErro(const std::exception &erro)
 
 void mostraErro(const QString &texto)
 {
-    dialogos::mostra(dialogos::Pedido{dialogos::Tipo::Erro, QString(), texto, {dialogos::Botao::Ok}, QString(), QString()});
+    // The text of an error no code caught quotes whatever the failing call was given.
+    dialogos::mostra(dialogos::Pedido{dialogos::Tipo::Erro, QString(), CitaTextoExterno(texto, kLimiteCitacaoErro),
+                                      {dialogos::Botao::Ok}, QString(), QString()});
 }
 
 } // namespace aplicacao
