@@ -5,6 +5,8 @@
 
 #include "fb/Error.h"
 
+#include <algorithm>
+
 void ConexaoBanco::DefineBiblioteca(std::shared_ptr<fb::ClientLibrary> biblioteca)
 {
     if (conexao_ && conexao_->library() == biblioteca)
@@ -17,6 +19,17 @@ void ConexaoBanco::DefineBiblioteca(std::shared_ptr<fb::ClientLibrary> bibliotec
         execucaoComPainel::naThreadPrincipal([&] { repete = recuperaInstrucao(erro); });
         return repete;
     });
+    // Event requests wait for the server too: as a statement does, where the window paints,
+    // within the answer limit.
+    fb::Connection &conexao = *conexao_;
+    conexao_->setServerCall([&conexao](const std::function<void()> &chamada) { execucaoComPainel::vigiada(conexao, chamada); });
+    // A reattachment inside a watched call waits at most what is left of it.
+    conexao_->setConnectTimeout([] {
+        const auto resta = VigiaResposta::restante();
+        if (resta.count() < 0)
+            return 0;
+        return std::max(1, static_cast<int>((resta.count() + 999) / 1000));
+    });
     conexao_->setAfterAttach([this] {
         execucaoComPainel::naThreadPrincipal([this] {
             if (AfterConnect)
@@ -28,6 +41,10 @@ void ConexaoBanco::DefineBiblioteca(std::shared_ptr<fb::ClientLibrary> bibliotec
 bool ConexaoBanco::recuperaInstrucao(const fb::Error &erro)
 {
     if (emExecuta_ || !OnRecover)
+        return false;
+    // The call's time is spent: the operator hears of the lost connection now, not after
+    // another wait for an attach.
+    if (VigiaResposta::semResposta() || VigiaResposta::restante().count() == 0)
         return false;
     AcaoRecuperacao acao = AcaoRecuperacao::FechaEAborta;
     OnRecover(*this, erro, acao);
@@ -62,7 +79,13 @@ void ConexaoBanco::Open()
 {
     if (Connected())
         return;
-    Conexao().attach(Parametros());
+    fb::Connection &conexao = Conexao();
+    // Attached before to a server: the attach waits for it like any other call (the first
+    // attach, at start-up, has no window to keep painted).
+    if (conexao.wasAttached())
+        execucaoComPainel::vigiada(conexao, [&] { conexao.attach(Parametros()); });
+    else
+        conexao.attach(Parametros());
 }
 
 void ConexaoBanco::Close()
@@ -94,7 +117,7 @@ void ConexaoBanco::Executa(const std::function<void()> &trabalho)
             return;
         } catch (const fb::Error &erro) {
             const bool perdida = erro.isConnectionLost() && (conectou || repeticoes > 0);
-            if (!perdida || !OnRecover || repeticoes >= kLimiteRepeticoes)
+            if (!perdida || !OnRecover || repeticoes >= kLimiteRepeticoes || VigiaResposta::semResposta())
                 throw;
             AcaoRecuperacao acao = AcaoRecuperacao::FechaEAborta;
             OnRecover(*this, erro, acao);

@@ -6,8 +6,10 @@
 #include <QObject>
 #include <QTimer>
 
+#include <atomic>
 #include <functional>
 #include <memory>
+#include <thread>
 
 namespace fb {
 class Connection;
@@ -43,6 +45,9 @@ signals:
 private:
     void tenta();
     void sonda();
+    // Whether a server that stopped answering answers again, asked off the window's thread on
+    // an attachment of its own: false while the answer is not in (the next tick looks again).
+    bool servidorResponde();
 
     std::function<void()> recarrega_;
     std::function<bool()> ocupado_;
@@ -51,4 +56,7 @@ private:
     QTimer adiamento_;
     QTimer sonda_;
     bool pendente_ = false;
+    // The background attach of servidorResponde: 0 not asked or under way, 1 answered, 2 not.
+    std::thread perguntaServidor_;
+    std::shared_ptr<std::atomic<int>> respostaServidor_;
 };

@@ -110,7 +110,6 @@ void TDM::DesfazTransacao()
 
 int TDM::IniciaTransacao(int Novo_Nivel_Log)
 {
-    SQLConnection1.Open();
     Nivel_Log = Novo_Nivel_Log;
     if (FDTransaction1->active()) {
         if (!SQL.commandtext().isEmpty()) {
@@ -126,14 +125,24 @@ int TDM::IniciaTransacao(int Novo_Nivel_Log)
     anotaFalha(FalhaEscrita::Nenhuma, QString());
     FDTransaction1->setAccess(fb::Transaction::Access::ReadWrite);
     try {
-        try {
-            execucaoComPainel::vigiada(SQLConnection1.Conexao(), [this] { FDTransaction1->start(); });
-        } catch (const fb::Error &erro) {
-            // The start of a transaction loses nothing when repeated on a new connection.
-            if (!erro.isConnectionLost() || !SQLConnection1.Conexao().recover(erro))
-                throw;
-            execucaoComPainel::vigiada(SQLConnection1.Conexao(), [this] { FDTransaction1->start(); });
-        }
+        // The attach, the start and a reconnection between them all wait for the server: one
+        // watched call, where the window keeps painting, within the answer limit.
+        fb::Connection &conexao = SQLConnection1.Conexao();
+        const auto inicia = [&] {
+            SQLConnection1.Open();
+            try {
+                FDTransaction1->start();
+            } catch (const fb::Error &erro) {
+                // The start of a transaction loses nothing when repeated on a new connection.
+                if (!erro.isConnectionLost() || !conexao.recover(erro))
+                    throw;
+                FDTransaction1->start();
+            }
+        };
+        if (conexao.wasAttached())
+            execucaoComPainel::vigiada(conexao, inicia);
+        else
+            inicia();
     } catch (const fb::Error &erro) {
         if (!erro.isConnectionLost())
             throw;
@@ -250,6 +259,16 @@ bool TDM::ExecutaSqlCommit(bool xSQL, bool XCommit, const QString &Formulario, i
                 execucaoComPainel::vigiada(SQLConnection1.Conexao(), [&] { escrita.commit(); });
             } catch (const std::exception &erro) {
                 escrita.abandon();
+                const auto *fbErro = dynamic_cast<const fb::Error *>(&erro);
+                if (fbErro && fbErro->isConnectionLost()) {
+                    // The server stopped answering (or went away) at the commit: the same
+                    // message as any write that lost its connection.
+                    ConexaoPerdidaNaEscrita = true;
+                    anotaFalha(FalhaEscrita::SemConexao, textoDoErro(erro));
+                    operador::MostraMensagem(kMensagemSemConexao);
+                    Nivel_Log = Nivel_log_inicial;
+                    return false;
+                }
                 anotaFalha(FalhaEscrita::Commit, textoDoErro(erro));
                 operador::MensagemSistema(2, QStringLiteral("Erro ao executar COMMIT\r") + textoDoErro(erro));
                 enviaRelatorio(QStringLiteral("Erro ao executar commit"));
