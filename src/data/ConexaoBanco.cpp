@@ -5,6 +5,9 @@
 
 #include "fb/Error.h"
 
+#include <QCoreApplication>
+#include <QThread>
+
 #include <algorithm>
 
 void ConexaoBanco::DefineBiblioteca(std::shared_ptr<fb::ClientLibrary> biblioteca)
@@ -20,9 +23,16 @@ void ConexaoBanco::DefineBiblioteca(std::shared_ptr<fb::ClientLibrary> bibliotec
         return repete;
     });
     // Event requests wait for the server too: as a statement does, where the window paints,
-    // within the answer limit.
+    // within the answer limit. One asked for from inside such a wait (a listener arming itself
+    // again on a new attachment while the operation that reattached goes on) would wait on the
+    // window's thread: it is refused, and the listener's owner arms it again once the window
+    // is free.
     fb::Connection &conexao = *conexao_;
-    conexao_->setServerCall([&conexao](const std::function<void()> &chamada) { execucaoComPainel::vigiada(conexao, chamada); });
+    conexao_->setServerCall([&conexao](const std::function<void()> &chamada) {
+        if (execucaoComPainel::emAndamento() && QThread::currentThread() == QCoreApplication::instance()->thread())
+            throw fb::Error(QStringLiteral("An event request is not sent while another call waits for the server"));
+        execucaoComPainel::vigiada(conexao, chamada);
+    });
     // A reattachment inside a watched call waits at most what is left of it.
     conexao_->setConnectTimeout([] {
         const auto resta = VigiaResposta::restante();

@@ -36,6 +36,7 @@ bool RecargaAoVivo::servidorResponde()
         if (resposta == 0)
             return false; // still asking
         respostaServidor_.reset();
+        sonda_.setInterval(kSondaMs);
         if (resposta == 1)
             return true;
     }
@@ -45,6 +46,9 @@ bool RecargaAoVivo::servidorResponde()
     parametros.connectTimeoutSeconds = kSondaMs / 1000;
     auto resposta = std::make_shared<std::atomic<int>>(0);
     respostaServidor_ = resposta;
+    // The answer is looked for often: a server that answers at once (the attachment was only
+    // renewed) has the listener armed again within a moment, not a tick later.
+    sonda_.setInterval(kRespostaMs);
     perguntaServidor_ = std::thread([biblioteca = conexao_->library(), parametros, resposta] {
         try {
             fb::Connection teste(biblioteca);

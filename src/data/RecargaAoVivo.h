@@ -37,6 +37,8 @@ public:
     // How often a busy board is looked at again, and a lost attachment probed.
     static constexpr int kAdiamentoMs = 100;
     static constexpr int kSondaMs = 3000;
+    // How often the answer of a background probe of the server is looked for.
+    static constexpr int kRespostaMs = 100;
 
 signals:
     // The attachment listened on was lost: changes go unannounced until it is back.

@@ -80,13 +80,14 @@ private:
     std::thread guarda_;
 };
 
-// Counts the paint events of a widget while a helper thread asks it to repaint through the
-// event queue every 50 ms (the window's timers do not run while it waits for the server; the
-// window system's requests do, and these stand for them).
+// Notes when a widget paints while a helper thread asks it to repaint through the event
+// queue every 50 ms (the window's timers do not run while it waits for the server; the window
+// system's requests do, and these stand for them).
 class ContaPinturas : public QObject {
 public:
     explicit ContaPinturas(QWidget *alvo) : alvo_(alvo)
     {
+        relogio_.start();
         alvo_->installEventFilter(this);
         pedidos_ = std::thread([this] {
             while (!fim_) {
@@ -102,10 +103,16 @@ public:
         alvo_->removeEventFilter(this);
     }
     int pinturas() const { return pinturas_; }
+    // The longest time without a paint, up to now.
+    qint64 maiorIntervaloMs() const { return std::max(maiorIntervalo_, relogio_.elapsed() - ultima_); }
     bool eventFilter(QObject *objeto, QEvent *evento) override
     {
-        if (objeto == alvo_ && evento->type() == QEvent::Paint)
+        if (objeto == alvo_ && evento->type() == QEvent::Paint) {
             ++pinturas_;
+            const qint64 agora = relogio_.elapsed();
+            maiorIntervalo_ = std::max(maiorIntervalo_, agora - ultima_);
+            ultima_ = agora;
+        }
         return false;
     }
 
@@ -113,7 +120,10 @@ private:
     QWidget *alvo_;
     std::atomic<bool> fim_{false};
     std::thread pedidos_;
+    QElapsedTimer relogio_;
     int pinturas_ = 0;
+    qint64 ultima_ = 0;
+    qint64 maiorIntervalo_ = 0;
 };
 
 struct QuadroCongelado : ::testing::Test {
@@ -161,6 +171,7 @@ struct QuadroCongelado : ::testing::Test {
         }
         const qint64 ms = relogio.elapsed();
         pinturas = conta.pinturas();
+        semPintar = conta.maiorIntervaloMs();
         return ms;
     }
     int conta(const QString &sql) { return t->clube(sql).rows[0][0].toInt(); }
@@ -169,9 +180,12 @@ struct QuadroCongelado : ::testing::Test {
     std::unique_ptr<Congelamento> congelado;
     std::chrono::milliseconds limiteAntes{0};
     int pinturas = 0;
+    qint64 semPintar = 0; // the longest time the window went without painting during the click
 };
 
 constexpr qint64 kTetoMs = std::chrono::duration_cast<std::chrono::milliseconds>(kLimite).count() + 2000;
+// Repaints are asked for every 50 ms: a longer pause than this means the window hung.
+constexpr qint64 kPausaMaximaMs = 1000;
 
 } // namespace
 
@@ -184,6 +198,7 @@ TEST_F(QuadroCongelado, AClickOnALocationEndsWithinTheLimitPaintingAndSaysSoOnce
 
     EXPECT_LT(ms, kTetoMs);
     EXPECT_GT(pinturas, 0) << "the window did not repaint while the click waited for the server";
+    EXPECT_LT(semPintar, kPausaMaximaMs) << "the window stopped painting while the click waited for the server";
     ASSERT_EQ(t->m.dialogos.textos().size(), 1) << t->m.dialogos.textos().join(QStringLiteral(" | ")).toStdString();
     EXPECT_TRUE(t->m.dialogos.textos()[0].startsWith(QStringLiteral("Sem conexão com o banco de dados")))
         << t->m.dialogos.textos()[0].toStdString();
@@ -222,6 +237,7 @@ TEST_F(QuadroCongelado, ACourtEntryEndsWithinTheLimitPaintingWithOneMessageAndNo
 
         EXPECT_LT(ms, kTetoMs);
         EXPECT_GT(pinturas, 0) << "the window did not repaint while the entry waited for the server";
+        EXPECT_LT(semPintar, kPausaMaximaMs) << "the window stopped painting while the entry waited for the server";
         ASSERT_EQ(t->m.dialogos.textos().size(), 1) << t->m.dialogos.textos().join(QStringLiteral(" | ")).toStdString();
         EXPECT_TRUE(t->m.dialogos.textos()[0].startsWith(caso.mensagem)) << t->m.dialogos.textos()[0].toStdString();
         EXPECT_FALSE(aplicacao::terminoSolicitado());
