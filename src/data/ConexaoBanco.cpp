@@ -4,6 +4,7 @@
 #include "data/VigiaResposta.h"
 
 #include "fb/Error.h"
+#include "fb/EventListener.h"
 
 #include <QCoreApplication>
 #include <QThread>
@@ -25,12 +26,11 @@ void ConexaoBanco::DefineBiblioteca(std::shared_ptr<fb::ClientLibrary> bibliotec
     // Event requests wait for the server too: as a statement does, where the window paints,
     // within the answer limit. One asked for from inside such a wait (a listener arming itself
     // again on a new attachment while the operation that reattached goes on) would wait on the
-    // window's thread: it is refused, and the listener's owner arms it again once the window
-    // is free.
+    // window's thread: it is deferred, and the listener arms it once the window is free.
     fb::Connection &conexao = *conexao_;
     conexao_->setServerCall([&conexao](const std::function<void()> &chamada) {
         if (execucaoComPainel::emAndamento() && QThread::currentThread() == QCoreApplication::instance()->thread())
-            throw fb::Error(QStringLiteral("An event request is not sent while another call waits for the server"));
+            throw fb::CallDeferred{};
         execucaoComPainel::vigiada(conexao, chamada);
     });
     // A reattachment inside a watched call waits at most what is left of it.

@@ -259,16 +259,6 @@ bool TDM::ExecutaSqlCommit(bool xSQL, bool XCommit, const QString &Formulario, i
                 execucaoComPainel::vigiada(SQLConnection1.Conexao(), [&] { escrita.commit(); });
             } catch (const std::exception &erro) {
                 escrita.abandon();
-                const auto *fbErro = dynamic_cast<const fb::Error *>(&erro);
-                if (fbErro && fbErro->isConnectionLost()) {
-                    // The server stopped answering (or went away) at the commit: the same
-                    // message as any write that lost its connection.
-                    ConexaoPerdidaNaEscrita = true;
-                    anotaFalha(FalhaEscrita::SemConexao, textoDoErro(erro));
-                    operador::MostraMensagem(kMensagemSemConexao);
-                    Nivel_Log = Nivel_log_inicial;
-                    return false;
-                }
                 anotaFalha(FalhaEscrita::Commit, textoDoErro(erro));
                 operador::MensagemSistema(2, QStringLiteral("Erro ao executar COMMIT\r") + textoDoErro(erro));
                 enviaRelatorio(QStringLiteral("Erro ao executar commit"));

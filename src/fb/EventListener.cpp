@@ -9,6 +9,7 @@
 #include <QByteArray>
 #include <QMetaObject>
 #include <QPointer>
+#include <QTimer>
 
 #include <algorithm>
 #include <mutex>
@@ -157,13 +158,33 @@ void EventListener::arm()
     }
     s.id = 0;
     // Waits for the server (it may first open the events channel): run as the owner says.
-    connection_.serverCall([&] {
-        ISC_STATUS_ARRAY status;
-        api.que_events(status, connection_.handle(), &s.id, s.length, s.eventBuffer, onEvent, &s);
-        check(api, status, "isc_que_events");
-    });
+    try {
+        connection_.serverCall([&] {
+            ISC_STATUS_ARRAY status;
+            api.que_events(status, connection_.handle(), &s.id, s.length, s.eventBuffer, onEvent, &s);
+            check(api, status, "isc_que_events");
+        });
+    } catch (const CallDeferred &) {
+        armLater();
+        return;
+    }
     s.waiting = true;
     s.generation = connection_.generation();
+}
+
+void EventListener::armLater()
+{
+    // The result buffer keeps the last counts: the request armed later is told at once of
+    // events posted meanwhile.
+    QTimer::singleShot(kArmLaterMs, this, [this] {
+        if (names_.isEmpty() || armed())
+            return;
+        try {
+            arm();
+        } catch (const Error &) {
+            emit interrupted();
+        }
+    });
 }
 
 void EventListener::cancel() noexcept
