@@ -94,8 +94,12 @@ VigiaResposta::VigiaResposta(fb::Connection &conexao, std::chrono::milliseconds 
 
 VigiaResposta::~VigiaResposta()
 {
-    if (marcaPrazo_ && --profundidadeVigia == 0)
+    if (marcaPrazo_ && --profundidadeVigia == 0) {
         prazo = 0;
+        // Outside an operation each call has its own limit: the next one waits again.
+        if (profundidadeOperacao == 0)
+            esgotado = false;
+    }
     if (!vigia_.joinable())
         return;
     {
