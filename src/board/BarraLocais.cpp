@@ -5,6 +5,7 @@
 #include "common/ui/Cores.h"
 #include "data/ReservaConsulta.h"
 #include "data/UDM.h"
+#include "data/VigiaResposta.h"
 #include "data/LeitorFila.h"
 #include "data/fila/LocaisFila.h"
 
@@ -40,6 +41,9 @@ bool TFrmFilaEventos::MontaBarraDeLocais()
 
 void TFrmFilaEventos::SelecionaLocal(PainelClicavel *painel)
 {
+    // Leaving the old location's events, listening for the new one's and reading its queue
+    // wait for the server within one answer limit.
+    VigiaResposta::Operacao limite;
     DesmarcaLocais();
     painel->DefineCor(cores::clYellow);
     evento_selecionado = painel->Tag;
@@ -56,6 +60,7 @@ void TFrmFilaEventos::DesmarcaLocais()
 
 void TFrmFilaEventos::Panel2Click()
 {
+    VigiaResposta::Operacao limite;
     LimpaCartoes(false, this);
     DesmarcaLocais();
     evento_selecionado = -1;

@@ -10,6 +10,7 @@
 #include "data/UDM.h"
 #include "face/LinkFacial.h"
 #include "data/RecargaAoVivo.h"
+#include "data/VigiaResposta.h"
 
 #include <QApplication>
 #include <QCoreApplication>
@@ -91,6 +92,7 @@ TFrmFilaEventos::TFrmFilaEventos(const QStringList &argumentos, QWidget *parent)
         [this] {
             if (evento_selecionado == -1)
                 return;
+            VigiaResposta::Operacao limite;
             const std::optional<FilaDoLocal> fila = LeFilaSemReentrar();
             if (!fila || mostraOMesmo(*this, *fila))
                 return;
@@ -143,6 +145,8 @@ void TFrmFilaEventos::montaMenus()
                 int &n;
                 ~Fim() { --n; }
             } fim{operacoes_};
+            // The answer limit bounds the operation as a whole, not each of its calls.
+            VigiaResposta::Operacao limite;
             (this->*acao)();
         };
     };

@@ -4,6 +4,12 @@
 #include "data/VigiaResposta.h"
 
 #include "fb/Error.h"
+#include "fb/EventListener.h"
+
+#include <QCoreApplication>
+#include <QThread>
+
+#include <algorithm>
 
 void ConexaoBanco::DefineBiblioteca(std::shared_ptr<fb::ClientLibrary> biblioteca)
 {
@@ -17,6 +23,23 @@ void ConexaoBanco::DefineBiblioteca(std::shared_ptr<fb::ClientLibrary> bibliotec
         execucaoComPainel::naThreadPrincipal([&] { repete = recuperaInstrucao(erro); });
         return repete;
     });
+    // Event requests wait for the server too: as a statement does, where the window paints,
+    // within the answer limit. One asked for from inside such a wait (a listener arming itself
+    // again on a new attachment while the operation that reattached goes on) would wait on the
+    // window's thread: it is deferred, and the listener arms it once the window is free.
+    fb::Connection &conexao = *conexao_;
+    conexao_->setServerCall([&conexao](const std::function<void()> &chamada) {
+        if (execucaoComPainel::emAndamento() && QThread::currentThread() == QCoreApplication::instance()->thread())
+            throw fb::CallDeferred{};
+        execucaoComPainel::vigiada(conexao, chamada);
+    });
+    // A reattachment inside a watched call waits at most what is left of it.
+    conexao_->setConnectTimeout([] {
+        const auto resta = VigiaResposta::restante();
+        if (resta.count() < 0)
+            return 0;
+        return std::max(1, static_cast<int>((resta.count() + 999) / 1000));
+    });
     conexao_->setAfterAttach([this] {
         execucaoComPainel::naThreadPrincipal([this] {
             if (AfterConnect)
@@ -28,6 +51,10 @@ void ConexaoBanco::DefineBiblioteca(std::shared_ptr<fb::ClientLibrary> bibliotec
 bool ConexaoBanco::recuperaInstrucao(const fb::Error &erro)
 {
     if (emExecuta_ || !OnRecover)
+        return false;
+    // The call's time is spent: the operator hears of the lost connection now, not after
+    // another wait for an attach.
+    if (VigiaResposta::semResposta() || VigiaResposta::restante().count() == 0)
         return false;
     AcaoRecuperacao acao = AcaoRecuperacao::FechaEAborta;
     OnRecover(*this, erro, acao);
@@ -62,7 +89,13 @@ void ConexaoBanco::Open()
 {
     if (Connected())
         return;
-    Conexao().attach(Parametros());
+    fb::Connection &conexao = Conexao();
+    // Attached before to a server: the attach waits for it like any other call (the first
+    // attach, at start-up, has no window to keep painted).
+    if (conexao.wasAttached())
+        execucaoComPainel::vigiada(conexao, [&] { conexao.attach(Parametros()); });
+    else
+        conexao.attach(Parametros());
 }
 
 void ConexaoBanco::Close()
@@ -94,7 +127,7 @@ void ConexaoBanco::Executa(const std::function<void()> &trabalho)
             return;
         } catch (const fb::Error &erro) {
             const bool perdida = erro.isConnectionLost() && (conectou || repeticoes > 0);
-            if (!perdida || !OnRecover || repeticoes >= kLimiteRepeticoes)
+            if (!perdida || !OnRecover || repeticoes >= kLimiteRepeticoes || VigiaResposta::semResposta())
                 throw;
             AcaoRecuperacao acao = AcaoRecuperacao::FechaEAborta;
             OnRecover(*this, erro, acao);

@@ -3,6 +3,7 @@
 #include "data/Operador.h"
 #include "data/VigiaResposta.h"
 #include "fb/Connection.h"
+#include "fb/Error.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -128,6 +129,9 @@ void vigiada(fb::Connection &conexao, const std::function<void()> &trabalho)
         trabalho();
         return;
     }
+    // The server already let this operation down: the window does not wait for it again.
+    if (VigiaResposta::semResposta())
+        throw VigiaResposta::erroSemResposta("server call");
     VigiaResposta vigia(conexao, VigiaResposta::limitePadrao);
     executa(trabalho);
 }

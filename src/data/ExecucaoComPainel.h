@@ -20,9 +20,10 @@ inline constexpr int kFatiaMs = 20;
 // without a widget application, or inside another such run.
 void executa(const std::function<void()> &trabalho);
 
-// A call to the server outside a statement (starting or committing a transaction): on a
-// server connection it runs as above, bounded by the answer watchdog (VigiaResposta);
-// in place otherwise.
+// A call to the server outside a statement (attaching, starting or committing a transaction,
+// arming or cancelling an event request): on a server connection it runs as above, bounded by
+// the answer watchdog (VigiaResposta), and fails at once with a lost-connection error when the
+// operation under way already met a server that did not answer; in place otherwise.
 void vigiada(fb::Connection &conexao, const std::function<void()> &trabalho);
 
 // Whether the GUI thread is waiting for such a statement (the events it lets through run in

@@ -2,6 +2,9 @@
 
 #include "data/RecargaAoVivo.h"
 
+#include "data/ExecucaoComPainel.h"
+#include "data/VigiaResposta.h"
+
 #include "fb/Connection.h"
 #include "fb/Error.h"
 #include "fb/EventListener.h"
@@ -17,7 +20,47 @@ RecargaAoVivo::RecargaAoVivo(std::function<void()> recarrega, std::function<bool
     connect(&sonda_, &QTimer::timeout, this, &RecargaAoVivo::sonda);
 }
 
-RecargaAoVivo::~RecargaAoVivo() = default;
+RecargaAoVivo::~RecargaAoVivo()
+{
+    // Its attach is bounded (kSondaMs): at most that long.
+    if (perguntaServidor_.joinable())
+        perguntaServidor_.join();
+}
+
+bool RecargaAoVivo::servidorResponde()
+{
+    if (!conexao_->isRemote())
+        return true;
+    if (respostaServidor_) {
+        const int resposta = respostaServidor_->load();
+        if (resposta == 0)
+            return false; // still asking
+        respostaServidor_.reset();
+        sonda_.setInterval(kSondaMs);
+        if (resposta == 1)
+            return true;
+    }
+    if (perguntaServidor_.joinable())
+        perguntaServidor_.join(); // it has answered: returns at once
+    fb::ConnectionParams parametros = conexao_->params();
+    parametros.connectTimeoutSeconds = kSondaMs / 1000;
+    auto resposta = std::make_shared<std::atomic<int>>(0);
+    respostaServidor_ = resposta;
+    // The answer is looked for often: a server that answers at once (the attachment was only
+    // renewed) has the listener armed again within a moment, not a tick later.
+    sonda_.setInterval(kRespostaMs);
+    perguntaServidor_ = std::thread([biblioteca = conexao_->library(), parametros, resposta] {
+        try {
+            fb::Connection teste(biblioteca);
+            teste.attach(parametros);
+            teste.detach();
+            *resposta = 1;
+        } catch (...) {
+            *resposta = 2;
+        }
+    });
+    return false;
+}
 
 void RecargaAoVivo::Acompanha(fb::Connection *conexao, int evento)
 {
@@ -98,16 +141,24 @@ void RecargaAoVivo::sonda()
         tenta();
         return;
     }
+    // A server that stopped answering is asked in the background first: the window never
+    // waits for it here.
+    if (!servidorResponde())
+        return;
     // A read finds the attachment lost and lets the connection's recovery attach again; the
-    // listener then arms itself on the new attachment.
+    // listener then arms itself on the new attachment. Each waits where the window paints.
+    VigiaResposta::Operacao limite;
+    fb::Connection &conexao = *conexao_;
     try {
-        if (!conexao_->isAttached()) {
-            conexao_->ensureAttached();
+        if (!conexao.isAttached()) {
+            execucaoComPainel::vigiada(conexao, [&] { conexao.ensureAttached(); });
             return;
         }
-        fb::Statement leitura(*conexao_);
-        leitura.prepare(QStringLiteral("select 1 from rdb$database"));
-        leitura.execute();
+        execucaoComPainel::vigiada(conexao, [&] {
+            fb::Statement leitura(conexao);
+            leitura.prepare(QStringLiteral("select 1 from rdb$database"));
+            leitura.execute();
+        });
         if (!ouvinte_->armed())
             ouvinte_->listen(ouvinte_->names());
         sonda_.stop();

@@ -8,8 +8,10 @@
 #include <QObject>
 #include <QTimer>
 
+#include <atomic>
 #include <functional>
 #include <memory>
+#include <thread>
 
 namespace fb {
 class Connection;
@@ -37,6 +39,8 @@ public:
     // How often a busy board is looked at again, and a lost attachment probed.
     static constexpr int kAdiamentoMs = 100;
     static constexpr int kSondaMs = 3000;
+    // How often the answer of a background probe of the server is looked for.
+    static constexpr int kRespostaMs = 100;
 
 signals:
     // The attachment listened on was lost: changes go unannounced until it is back.
@@ -45,6 +49,9 @@ signals:
 private:
     void tenta();
     void sonda();
+    // Whether a server that stopped answering answers again, asked off the window's thread on
+    // an attachment of its own: false while the answer is not in (the next tick looks again).
+    bool servidorResponde();
 
     std::function<void()> recarrega_;
     std::function<bool()> ocupado_;
@@ -53,4 +60,7 @@ private:
     QTimer adiamento_;
     QTimer sonda_;
     bool pendente_ = false;
+    // The background attach of servidorResponde: 0 not asked or under way, 1 answered, 2 not.
+    std::thread perguntaServidor_;
+    std::shared_ptr<std::atomic<int>> respostaServidor_;
 };

@@ -139,7 +139,6 @@ void TDM::DesfazTransacao()
 
 int TDM::IniciaTransacao(int Novo_Nivel_Log)
 {
-    SQLConnection1.Open();
     Nivel_Log = Novo_Nivel_Log;
     if (FDTransaction1->active()) {
         if (!SQL.commandtext().isEmpty()) {
@@ -157,14 +156,24 @@ int TDM::IniciaTransacao(int Novo_Nivel_Log)
     anotaFalha(FalhaEscrita::Nenhuma, QString());
     FDTransaction1->setAccess(fb::Transaction::Access::ReadWrite);
     try {
-        try {
-            execucaoComPainel::vigiada(SQLConnection1.Conexao(), [this] { FDTransaction1->start(); });
-        } catch (const fb::Error &erro) {
-            // The start of a transaction loses nothing when repeated on a new connection.
-            if (!erro.isConnectionLost() || !SQLConnection1.Conexao().recover(erro))
-                throw;
-            execucaoComPainel::vigiada(SQLConnection1.Conexao(), [this] { FDTransaction1->start(); });
-        }
+        // The attach, the start and a reconnection between them all wait for the server: one
+        // watched call, where the window keeps painting, within the answer limit.
+        fb::Connection &conexao = SQLConnection1.Conexao();
+        const auto inicia = [&] {
+            SQLConnection1.Open();
+            try {
+                FDTransaction1->start();
+            } catch (const fb::Error &erro) {
+                // The start of a transaction loses nothing when repeated on a new connection.
+                if (!erro.isConnectionLost() || !conexao.recover(erro))
+                    throw;
+                FDTransaction1->start();
+            }
+        };
+        if (conexao.wasAttached())
+            execucaoComPainel::vigiada(conexao, inicia);
+        else
+            inicia();
     } catch (const fb::Error &erro) {
         if (!erro.isConnectionLost())
             throw;

@@ -108,8 +108,12 @@ void TFDQueryLegado::run(bool keepRows)
     try {
         // Preparing, running and fetching wait for the server: none of them waits forever.
         std::optional<VigiaResposta> vigia;
-        if (connection_)
+        if (connection_) {
+            // A server that already left this operation unanswered is not waited for again.
+            if (connection_->isRemote() && VigiaResposta::semResposta())
+                throw VigiaResposta::erroSemResposta("statement");
             vigia.emplace(*connection_, VigiaResposta::limitePadrao);
+        }
         runOnce(keepRows);
     } catch (const fb::Error &erro) {
         if (!erro.isConnectionLost())

@@ -2,6 +2,11 @@
 // Bounds how long a statement waits for a server that stops answering (a hung server or a
 // network cut that leaves no trace): past the limit the attachment is closed on this side,
 // the statement returns with a lost-connection error and the recovery takes over.
+//
+// The limit bounds the whole call, a reconnection inside it included: the recovery asks
+// restante() and gives up once it is spent. Inside an operation of the window (Operacao), a
+// server that did not answer in time is not waited for again: every later call of the same
+// operation fails at once (semResposta), so one click costs the limit once, not once per call.
 
 #include <chrono>
 #include <condition_variable>
@@ -10,6 +15,7 @@
 
 namespace fb {
 class Connection;
+class Error;
 }
 
 class VigiaResposta {
@@ -23,9 +29,33 @@ public:
     // The limit of every statement of the data module (milliseconds; 0: none).
     static std::chrono::milliseconds limitePadrao;
 
+    // One operation of the window (a click and what it runs): opened on the GUI thread,
+    // nested ones join the outer one. Elsewhere it does nothing.
+    class Operacao {
+    public:
+        Operacao();
+        ~Operacao();
+        Operacao(const Operacao &) = delete;
+        Operacao &operator=(const Operacao &) = delete;
+
+    private:
+        bool ativa_ = false;
+    };
+
+    // Time left to the watched call of the GUI thread under way (what a reattachment inside it
+    // may still wait); the default limit when none is watched; zero once spent. Negative: no
+    // limit at all.
+    static std::chrono::milliseconds restante();
+    // The current operation (or, outside one, the watched call under way) already met a server
+    // that did not answer in time.
+    static bool semResposta();
+    // The lost-connection error of a call refused because of that, in the operator's words.
+    static fb::Error erroSemResposta(const char *chamada);
+
 private:
     std::mutex mutex_;
     std::condition_variable fim_;
     bool terminou_ = false;
+    bool marcaPrazo_ = false;
     std::thread vigia_;
 };

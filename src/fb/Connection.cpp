@@ -82,8 +82,9 @@ void Connection::attachOrCreate(const ConnectionParams &params, bool create, int
         addItem(dpb, isc_dpb_sql_role_name, params.role.toUtf8());
     if (!params.charset.isEmpty())
         addItem(dpb, isc_dpb_lc_ctype, params.charset.toLatin1());
-    if (params.connectTimeoutSeconds > 0) {
-        const qint32 seconds = params.connectTimeoutSeconds;
+    const int timeout = connectTimeout_ ? connectTimeout_() : params.connectTimeoutSeconds;
+    if (timeout > 0) {
+        const qint32 seconds = timeout;
         addItem(dpb, isc_dpb_connect_timeout, QByteArray(reinterpret_cast<const char *>(&seconds), 4));
     }
 
@@ -175,6 +176,14 @@ void Connection::abortPendingCall()
         return;
     ISC_STATUS_ARRAY status;
     api().cancel_operation(status, &handle, fb_cancel_abort);
+}
+
+void Connection::serverCall(const std::function<void()> &call)
+{
+    if (serverCall_)
+        serverCall_(call);
+    else
+        call();
 }
 
 void Connection::ensureAttached()

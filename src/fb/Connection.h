@@ -82,6 +82,15 @@ public:
     // their requests again on a new attachment). Returns an id for removeAttachObserver.
     int addAttachObserver(std::function<void()> observer);
     void removeAttachObserver(int id);
+    // How a call that waits on the server outside a statement (an event request armed or
+    // cancelled) is run: the owner may run it where the window keeps painting and bound it.
+    // Unset: in place. It rethrows what the call throws.
+    using ServerCall = std::function<void(const std::function<void()> &call)>;
+    void setServerCall(ServerCall runner) { serverCall_ = std::move(runner); }
+    void serverCall(const std::function<void()> &call);
+    // Seconds the next attach may wait for the server to answer, asked at each attach (a
+    // reattachment gets what is left of its operation's time); over the parameters' value.
+    void setConnectTimeout(std::function<int()> seconds) { connectTimeout_ = std::move(seconds); }
     // Attached before, so its parameters can attach it again.
     bool wasAttached() const { return generation_ > 0; }
     // Attaches again with the last parameters when a recovery gave up or the attachment was
@@ -126,6 +135,8 @@ private:
     std::vector<std::pair<int, std::function<void()>>> attachObservers_;
     int nextObserverId_ = 0;
     std::chrono::milliseconds recoveryPause_{500};
+    ServerCall serverCall_;
+    std::function<int()> connectTimeout_;
 };
 
 } // namespace fb

@@ -9,6 +9,7 @@
 #include <QByteArray>
 #include <QMetaObject>
 #include <QPointer>
+#include <QTimer>
 
 #include <algorithm>
 #include <mutex>
@@ -74,6 +75,9 @@ EventListener::~EventListener()
         state_->owner = nullptr;
     }
     const bool wasWaiting = state_->waiting;
+    // The cancel may let queued calls through while it waits: with no names, a pending
+    // re-arm of this listener does nothing.
+    names_.clear();
     cancel();
     releaseBuffers(); // the callback never touches these
     // A callback already running on the client's thread may still touch the state after the
@@ -152,24 +156,59 @@ void EventListener::arm()
         s.pending = false;
         s.ended = false;
     }
-    ISC_STATUS_ARRAY status;
     s.id = 0;
-    api.que_events(status, connection_.handle(), &s.id, s.length, s.eventBuffer, onEvent, &s);
-    check(api, status, "isc_que_events");
+    // Waits for the server (it may first open the events channel): run as the owner says.
+    try {
+        connection_.serverCall([&] {
+            ISC_STATUS_ARRAY status;
+            api.que_events(status, connection_.handle(), &s.id, s.length, s.eventBuffer, onEvent, &s);
+            check(api, status, "isc_que_events");
+        });
+    } catch (const CallDeferred &) {
+        armLater();
+        return;
+    }
     s.waiting = true;
     s.generation = connection_.generation();
+}
+
+void EventListener::armLater()
+{
+    // The result buffer keeps the last counts: the request armed later is told at once of
+    // events posted meanwhile.
+    QTimer::singleShot(kArmLaterMs, this, [this] {
+        if (names_.isEmpty() || armed())
+            return;
+        try {
+            arm();
+        } catch (const Error &) {
+            emit interrupted();
+        }
+    });
 }
 
 void EventListener::cancel() noexcept
 {
     State &s = *state_;
-    if (s.waiting && s.generation == connection_.generation() && connection_.isAttached()) {
-        ISC_STATUS_ARRAY status;
-        connection_.api().cancel_events(status, connection_.handle(), &s.id);
-    }
+    const bool live = s.waiting && s.generation == connection_.generation() && connection_.isAttached();
+    // Marked first: a delivery that the wait below lets through finds nothing to do.
     s.waiting = false;
-    std::lock_guard lock(s.mutex);
-    s.pending = false;
+    {
+        std::lock_guard lock(s.mutex);
+        s.pending = false;
+    }
+    if (!live)
+        return;
+    ISC_LONG id = s.id;
+    try {
+        connection_.serverCall([&] {
+            ISC_STATUS_ARRAY status;
+            connection_.api().cancel_events(status, connection_.handle(), &id);
+        });
+    } catch (...) {
+        // A server that does not answer: the request is abandoned with its attachment, which
+        // the owner's time limit closed; its state outlives this object (see the destructor).
+    }
 }
 
 void EventListener::deliver()

@@ -12,6 +12,11 @@ namespace fb {
 
 class Connection;
 
+// Thrown by a connection's server-call runner (Connection::setServerCall) that will not run an
+// event request's call now (the window is already waiting for the server): the listener arms
+// its request again once the event loop is free, instead of giving up on it.
+struct CallDeferred {};
+
 // Listens for up to kMaxNames named events on one connection. The client library calls back
 // on a thread of its own; that callback only copies the counts and raises a flag, and a queued
 // call brings the delivery to the thread this object lives in, where the request is armed
@@ -20,6 +25,8 @@ class EventListener : public QObject {
     Q_OBJECT
 public:
     static constexpr int kMaxNames = 15;
+    // How soon a deferred request is armed once the event loop is free.
+    static constexpr int kArmLaterMs = 10;
 
     explicit EventListener(Connection &connection, QObject *parent = nullptr);
     ~EventListener() override;
@@ -47,6 +54,8 @@ private:
     // The client library's callback (runs on its thread).
     static void onEvent(void *argument, ISC_USHORT length, const ISC_UCHAR *updated);
     void arm();
+    // Arms from a timer, which runs only once the event loop is free again.
+    void armLater();
     void cancel() noexcept;
     void deliver();
     void releaseBuffers() noexcept;
