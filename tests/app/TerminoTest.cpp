@@ -4,6 +4,7 @@
 
 #include "data/UDMLegadoD7.h"
 #include "support/DatabaseTest.h"
+#include "support/ServidorDeTeste.h"
 
 #include <QDir>
 #include <QElapsedTimer>
@@ -159,10 +160,10 @@ TEST_P(TerminoTest, SigtermWhileTheServerDoesNotAnswerEndsWithStatusZero)
 {
     if (GetParam() != Backend::Server)
         GTEST_SKIP() << "only a server can stop answering";
-    const QString pid = qEnvironmentVariable("FB_TEST_SERVER_PID");
+    const QString pid = testing_support::servidor_de_teste::pidServidor();
     if (pid.isEmpty()) {
         if (testing_support::serverRequired())
-            FAIL() << "FB_TEST_SERVER_PID is not set: start the server with scripts/start-test-server.sh";
+            FAIL() << "no server process id in FB_TEST_SERVER_DIR: start the server with scripts/start-test-server.sh";
         GTEST_SKIP() << "the server was not started by scripts/start-test-server.sh: it is not frozen here";
     }
     struct Descongela {

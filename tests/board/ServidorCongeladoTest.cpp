@@ -31,14 +31,6 @@ constexpr auto kLimite = std::chrono::seconds(3);
 const QString kSemConexao = QStringLiteral("A conexão com o banco de dados foi perdida. Nada foi gravado; quando o servidor "
                                            "voltar a responder, confira a fila e repita a operação.");
 
-QString pidServidor()
-{
-    QFile arquivo(pastaServidor() + QStringLiteral("/servidor.pid"));
-    if (!arquivo.open(QIODevice::ReadOnly))
-        return QString();
-    return QString::fromLatin1(arquivo.readAll()).trimmed();
-}
-
 void sinal(const QString &pid, const char *qual)
 {
     QProcess::execute(QStringLiteral("kill"), {QString::fromLatin1(qual), pid});

@@ -111,9 +111,8 @@ TEST(ServidorSemResposta, AStatementWaitingForAServerThatStoppedAnsweringEndsAft
     dm.SQLConnection1.Conexao().setRecoveryPause(std::chrono::milliseconds(100));
 
     // The server process is frozen: connections stay open, nothing answers.
-    QFile arquivo(pastaServidor() + QStringLiteral("/servidor.pid"));
-    ASSERT_TRUE(arquivo.open(QIODevice::ReadOnly));
-    const QString pid = QString::fromLatin1(arquivo.readAll()).trimmed();
+    const QString pid = pidServidor();
+    ASSERT_FALSE(pid.isEmpty());
     struct Descongela {
         QString pid;
         ~Descongela() { QProcess::execute(QStringLiteral("kill"), {QStringLiteral("-CONT"), pid}); }

@@ -21,6 +21,16 @@ inline QString pastaServidor()
     return qEnvironmentVariable("FB_TEST_SERVER_DIR");
 }
 
+// The running server's process id, from its folder (a test that restarted the server leaves
+// the id the start script printed out of date); empty when there is none.
+inline QString pidServidor()
+{
+    QFile arquivo(pastaServidor() + QStringLiteral("/servidor.pid"));
+    if (!arquivo.open(QIODevice::ReadOnly))
+        return QString();
+    return QString::fromLatin1(arquivo.readAll()).trimmed();
+}
+
 inline bool servidorAtende()
 {
     QTcpSocket s;
