@@ -50,6 +50,15 @@ bool exists(fb::Connection &connection, fb::Transaction &transaction, const Cata
     return !lookup.execute(transaction).rows.empty();
 }
 
+bool columnExists(fb::Connection &connection, fb::Transaction &transaction, const QString &table, const QString &column)
+{
+    fb::Statement lookup(connection, transaction);
+    lookup.prepare(QStringLiteral("select 1 from rdb$relation_fields where rdb$relation_name = ? and rdb$field_name = ?"));
+    lookup.setParameter(0, fb::Value(table));
+    lookup.setParameter(1, fb::Value(column));
+    return !lookup.execute(transaction).rows.empty();
+}
+
 } // namespace
 
 QString ownObjectsScript()
@@ -63,6 +72,8 @@ QStringList addMissingOwnObjects(fb::Connection &connection)
                                            QRegularExpression::CaseInsensitiveOption);
     static const QRegularExpression grant(QStringLiteral(R"(^(?:\s+|--[^\n]*\n)*GRANT\s.*\sON\s+(?:GENERATOR\s+|SEQUENCE\s+|TABLE\s+)?(\w+)\s+TO\s)"),
                                           QRegularExpression::CaseInsensitiveOption | QRegularExpression::DotMatchesEverythingOption);
+    static const QRegularExpression addColumn(QStringLiteral(R"(^(?:\s+|--[^\n]*\n)*ALTER\s+TABLE\s+(\w+)\s+ADD\s+(\w+)\s)"),
+                                              QRegularExpression::CaseInsensitiveOption);
     QStringList created;
     for (const QString &statement : fb::splitScript(ownObjectsScript())) {
         // A grant goes with the creation of its object: an object that was there already keeps
@@ -74,6 +85,24 @@ QStringList addMissingOwnObjects(fb::Connection &connection)
                 transaction.start();
                 connection.executeImmediate(transaction, statement);
                 transaction.commit();
+            }
+            continue;
+        }
+        const QRegularExpressionMatch a = addColumn.match(statement);
+        if (a.hasMatch()) {
+            const QString table = a.captured(1).toUpper(), column = a.captured(2).toUpper();
+            fb::Transaction transaction(connection);
+            transaction.start();
+            try {
+                if (!columnExists(connection, transaction, table, column)) {
+                    connection.executeImmediate(transaction, statement);
+                    created.append(table + QLatin1Char('.') + column);
+                }
+                transaction.commit();
+            } catch (...) {
+                if (transaction.active())
+                    transaction.rollback();
+                throw;
             }
             continue;
         }

@@ -20,9 +20,9 @@ QString schemaScript(DatabaseKind kind);
 QString ownObjectsScript();
 
 // Creates in the attached club database those of this program's own objects it lacks (an
-// existing club database made before them), each committed on its own, in the script's order,
-// with the grants the script gives each one it creates.
-// Returns the names created. Throws fb::Error when a lookup or a creation fails (the user may
+// existing club database made before them), and adds the columns its tables lack, each committed
+// on its own, in the script's order, with the grants the script gives each object it creates.
+// Returns the names created ("TABLE.COLUMN" for a column). Throws fb::Error when a lookup or a creation fails (the user may
 // not own the database, say); what was created before stays.
 QStringList addMissingOwnObjects(fb::Connection &connection);
 

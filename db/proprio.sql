@@ -2,7 +2,8 @@
 -- the draws, the events every station's board listens for, the play-time limits and the
 -- history of the queue. New databases get them with the club's schema; an existing club
 -- database gets the ones it lacks when the program connects (each statement creates one
--- object, named right after CREATE, so the program can tell which are missing). Every station
+-- object, named right after CREATE, or adds one column to a table, "ALTER TABLE table ADD
+-- column", so the program can tell which are missing). Every station
 -- uses them, whichever user it connects as: each object is granted to all users as it is
 -- created (a GRANT runs with the CREATE of the object it names).
 
@@ -100,3 +101,8 @@ BEGIN
       POST_EVENT 'FILA_' || NEW.EVENTO;
 END^
 SET TERM ; ^
+
+-- The name each entry had when it was drawn, so the history of the draws still names an entry
+-- removed since. Added last: a database whose owner is not this user lacks only this column
+-- when the addition is refused, and the draws are then recorded without names.
+ALTER TABLE SORTEIOS_ORDEM ADD NOME VARCHAR(100);

@@ -3,6 +3,7 @@
 
 #include "common/Permutacao.h"
 
+#include <QHash>
 #include <algorithm>
 #include <cerrno>
 #include <limits>
@@ -72,6 +73,43 @@ QVector<int> posicoes(int n, quint64 semente)
     std::mt19937_64 g(semente);
     for (int i = n - 1; i > 0; --i)
         std::swap(p[i], p[static_cast<int>(uniformeAte(g, static_cast<quint64>(i)))]);
+    return p;
+}
+
+QVector<int> posicoesPorEquipe(const QStringList &equipes, quint64 semente)
+{
+    // The teams in the order of their first entry, and each entry's team.
+    QHash<QString, int> indice;
+    QVector<int> equipeDa(equipes.size());
+    QVector<int> tamanho;
+    for (int i = 0; i < equipes.size(); ++i) {
+        QString chave = equipes[i];
+        while (chave.endsWith(QLatin1Char(' ')))
+            chave.chop(1);
+        const int nova = static_cast<int>(tamanho.size());
+        const int t = chave.isEmpty() ? nova : indice.value(chave, nova);
+        if (t == nova) {
+            tamanho.append(0);
+            if (!chave.isEmpty())
+                indice.insert(chave, t);
+        }
+        equipeDa[i] = t;
+        ++tamanho[t];
+    }
+    // One draw over the teams, so a team of four has the chance of a team of one.
+    const QVector<int> vez = posicoes(static_cast<int>(tamanho.size()), semente);
+    QVector<int> equipeNaVez(tamanho.size());
+    for (int t = 0; t < tamanho.size(); ++t)
+        equipeNaVez[vez[t] - 1] = t;
+    QVector<int> proxima(tamanho.size()); // the next position of each team's entries
+    int inicio = 1;
+    for (const int t : equipeNaVez) {
+        proxima[t] = inicio;
+        inicio += tamanho[t];
+    }
+    QVector<int> p(equipes.size());
+    for (int i = 0; i < equipes.size(); ++i)
+        p[i] = proxima[equipeDa[i]]++;
     return p;
 }
 

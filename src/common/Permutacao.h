@@ -2,6 +2,7 @@
 // The draw's permutation: Fisher–Yates over a 64-bit Mersenne Twister seeded with a value that
 // is recorded, so that any draw can be reproduced from its seed.
 
+#include <QStringList>
 #include <QVector>
 #include <QtGlobal>
 #include <functional>
@@ -18,5 +19,13 @@ quint64 semente();
 // Positions 1..n for n items, every permutation equally likely given a uniform seed:
 // result[i] is the position of the i-th item. The same seed gives the same positions.
 QVector<int> posicoes(int n, quint64 semente);
+
+// Positions 1..n drawn per team: `equipes` holds each entry's team text in entry order. The
+// teams (an entry without a team text is a team of its own) get a uniform random order, each
+// with the same chance whatever its size, and the entries are numbered team by team, a team's
+// entries consecutive and in entry order. Texts that differ only by trailing blanks name one
+// team, as the database compares them. With no team of more than one entry this is
+// posicoes(n, semente).
+QVector<int> posicoesPorEquipe(const QStringList &equipes, quint64 semente);
 
 } // namespace permutacao

@@ -18,9 +18,20 @@ QString NomeEstacao(const TDM &dm)
     return nome.left(60);
 }
 
+namespace {
+
+const QString kSqlTemNome = QStringLiteral("select 1 from rdb$relation_fields where rdb$relation_name = 'SORTEIOS_ORDEM' "
+                                           "and rdb$field_name = 'NOME'");
+
+} // namespace
+
 bool Grava(TDM &dm, int evento, quint64 semente, const QList<int> &codigos, const QVector<int> &posicoes,
-           const QString &formulario)
+           const QStringList &nomes, const QString &formulario)
 {
+    // Asked at every draw: another station may have added the column since this one connected.
+    if (!dm.ConsultaNaEscrita(kSqlTemNome, formulario))
+        return false;
+    const bool comNome = !dm.SQL.IsEmpty();
     if (!dm.ConsultaNaEscrita(QStringLiteral("select gen_id(gen_sorteios, 1) from rdb$database"), formulario) ||
         dm.SQL.IsEmpty())
         return false;
@@ -43,15 +54,23 @@ bool Grava(TDM &dm, int evento, quint64 semente, const QList<int> &codigos, cons
     if (!dm.ExecutaSemRegistro(formulario))
         return false;
 
-    dm.SQL.setCommandtext(QStringLiteral("insert into SORTEIOS_ORDEM (SORTEIO, INSCRICAO, POSICAO) values (?, ?, ?)"));
+    dm.SQL.setCommandtext(comNome ? QStringLiteral("insert into SORTEIOS_ORDEM (SORTEIO, INSCRICAO, POSICAO, NOME) values (?, ?, ?, ?)")
+                                  : QStringLiteral("insert into SORTEIOS_ORDEM (SORTEIO, INSCRICAO, POSICAO) values (?, ?, ?)"));
     for (int k = 0; k < codigos.size() && k < posicoes.size(); ++k) {
         dm.SQL.Params(0).AsInteger(sorteio);
         dm.SQL.Params(1).AsInteger(codigos[k]);
         dm.SQL.Params(2).AsInteger(posicoes[k]);
-        dm.InstrucaoDoLog = QStringLiteral("insert into SORTEIOS_ORDEM (SORTEIO, INSCRICAO, POSICAO) values (%1, %2, %3)")
-                                .arg(sorteio)
-                                .arg(codigos[k])
-                                .arg(posicoes[k]);
+        QString log = QStringLiteral("insert into SORTEIOS_ORDEM (SORTEIO, INSCRICAO, POSICAO%1) values (%2, %3, %4")
+                          .arg(comNome ? QStringLiteral(", NOME") : QString())
+                          .arg(sorteio)
+                          .arg(codigos[k])
+                          .arg(posicoes[k]);
+        if (comNome) {
+            const QString nome = nomes.value(k).left(100);
+            dm.SQL.Params(3).AsString(nome);
+            log += QStringLiteral(", '") + QString(nome).replace(QLatin1Char('\''), QStringLiteral("''")) + QLatin1Char('\'');
+        }
+        dm.InstrucaoDoLog = log + QLatin1Char(')');
         if (!dm.ExecutaSemRegistro(formulario))
             return false;
     }
@@ -62,8 +81,14 @@ QList<SorteioRegistrado> Le(TDM &dm, int evento)
 {
     QList<SorteioRegistrado> sorteios;
     TFDQueryLegado q(&dm.SQLConnection1.Conexao());
-    q.setCommandtext(QStringLiteral("select s.CODIGO, s.MOMENTO, s.ESTACAO, s.SEMENTE, o.INSCRICAO, o.POSICAO, c.Nome "
-                                    "from SORTEIOS s join SORTEIOS_ORDEM o on o.SORTEIO = s.CODIGO "
+    q.setCommandtext(kSqlTemNome);
+    q.Open();
+    const bool comNome = !q.IsEmpty();
+    q.Close();
+    // A record made before the names were kept shows the name of an entry still in the queue.
+    q.setCommandtext(QStringLiteral("select s.CODIGO, s.MOMENTO, s.ESTACAO, s.SEMENTE, o.INSCRICAO, o.POSICAO, ") +
+                     (comNome ? QStringLiteral("coalesce(o.NOME, c.Nome) ") : QStringLiteral("c.Nome ")) +
+                     QStringLiteral("from SORTEIOS s join SORTEIOS_ORDEM o on o.SORTEIO = s.CODIGO "
                                     "left join cadastrados c on c.codigo = o.INSCRICAO "
                                     "where s.EVENTO = ? order by s.MOMENTO desc, s.CODIGO desc, o.POSICAO"));
     q.Params(0).AsInteger(evento);

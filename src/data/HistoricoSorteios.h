@@ -8,6 +8,7 @@
 #include <QDateTime>
 #include <QList>
 #include <QString>
+#include <QStringList>
 #include <QVector>
 
 class TDM;
@@ -15,7 +16,7 @@ class TDM;
 struct PosicaoSorteada {
     int inscricao = 0; // cadastrados.codigo
     int posicao = 0;   // the sorteio value it was given
-    QString nome;      // the entry's name when it is still in cadastrados
+    QString nome;      // the name recorded with the draw; else the entry's, while it is in cadastrados
 };
 
 struct SorteioRegistrado {
@@ -33,9 +34,11 @@ namespace historicoSorteios {
 QString NomeEstacao(const TDM &dm);
 
 // Writes the record inside the write group under way in dm (IniciaTransacao done, not
-// committed): false when a statement failed (the group is then in the error path).
+// committed), each entry with its name: false when a statement failed (the group is then in the
+// error path). A database whose SORTEIOS_ORDEM has no NOME (older, and this user could not add
+// it) gets the record without the names.
 bool Grava(TDM &dm, int evento, quint64 semente, const QList<int> &codigos, const QVector<int> &posicoes,
-           const QString &formulario);
+           const QStringList &nomes, const QString &formulario);
 
 // The draws of a location, newest first, each with its order.
 QList<SorteioRegistrado> Le(TDM &dm, int evento);

@@ -1,5 +1,5 @@
 // Every draw is recorded with its seed and the order it produced; the record is the board's
-// order, and "Histórico de sorteios" shows it afterwards.
+// order, and "Histórico de sorteios" shows it afterwards, names of entries gone since included.
 
 #include "common/Permutacao.h"
 #include "common/ui/Dialogos.h"
@@ -35,8 +35,13 @@ QList<int> ordemDoQuadro(QuadroDeTeste &t)
 TEST(SorteioAuditado, RecordsTheSeedAndTheOrderTheBoardShows)
 {
     QuadroDeTeste t;
-    for (int i = 1; i <= 9; ++i)
-        t.entrada(10, 1000 + i, QString::number(i));
+    // Teams of one, two and three, members apart; the served entry is a team of its own.
+    QStringList equipes;
+    for (int i = 1; i <= 9; ++i) {
+        equipes << QString::number(i <= 3 ? i : i % 3 + 1);
+        t.entrada(10, 1000 + i, equipes.last());
+    }
+    equipes << QStringLiteral("10");
     const int atendida = t.entrada(10, 1010, QStringLiteral("10"), QStringLiteral("DUPLA"), QStringLiteral("T"));
     TFrmFilaEventos &f = t.abre();
     t.seleciona(10);
@@ -65,13 +70,12 @@ TEST(SorteioAuditado, RecordsTheSeedAndTheOrderTheBoardShows)
         if (linha[0].toInt() != atendida)
             gravada << linha[0].toInt();
     EXPECT_EQ(gravada, ordemDoQuadro(t));
-    // The seed replays it: the draw read the rows in the order they were written (a fresh,
-    // small table), and the seed's permutation gives them these positions.
+    // The seed replays it: the teams in the seed's order, each team's entries in entry order.
     const fb::ResultSet porCodigo = t.clube(QStringLiteral("select POSICAO from SORTEIOS_ORDEM order by INSCRICAO"));
     QVector<int> posicoes;
     for (const auto &linha : porCodigo.rows)
         posicoes << linha[0].toInt();
-    EXPECT_EQ(posicoes, permutacao::posicoes(10, semente));
+    EXPECT_EQ(posicoes, permutacao::posicoesPorEquipe(equipes, semente));
 
     // A second draw is refused and records nothing.
     f.RealizaSorteio1Click();
@@ -90,6 +94,13 @@ TEST(SorteioAuditado, TheHistoryListsTheLocationsDrawsWithTheirOrder)
     f.RealizaSorteio1Click(); // another location's draw is not listed for 10
     t.seleciona(10);
     f.RealizaSorteio1Click();
+    QStringList esperada;
+    const fb::ResultSet r = t.clube(QStringLiteral("select sorteio, codigo, Nome from cadastrados where evento = 10 order by sorteio"));
+    for (const auto &linha : r.rows)
+        esperada << QStringLiteral("%1 %2 %3").arg(linha[0].toInt()).arg(linha[1].toInt()).arg(linha[2].toString());
+    // An entry removed after the draw keeps its name in the history.
+    const QByteArray remove = QStringLiteral("delete from cadastrados where codigo = %1").arg(codigos[1]).toUtf8();
+    t.executaClube({remove.constData()});
 
     QStringList sorteios;
     QStringList ordem;
@@ -108,11 +119,8 @@ TEST(SorteioAuditado, TheHistoryListsTheLocationsDrawsWithTheirOrder)
     dialogos::instalaExecutorModal({});
 
     EXPECT_EQ(sorteios, QStringList{QStringLiteral("4")});
-    QStringList esperada;
-    const fb::ResultSet r = t.clube(QStringLiteral("select sorteio, codigo, Nome from cadastrados where evento = 10 order by sorteio"));
-    for (const auto &linha : r.rows)
-        esperada << QStringLiteral("%1 %2 %3").arg(linha[0].toInt()).arg(linha[1].toInt()).arg(linha[2].toString());
     EXPECT_EQ(ordem, esperada);
+    EXPECT_EQ(t.clube(QStringLiteral("select count(*) from cadastrados where evento = 10")).rows[0][0].toInt(), 3);
 }
 
 } // namespace

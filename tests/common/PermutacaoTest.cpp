@@ -1,9 +1,11 @@
-// The draw's permutation: always a permutation, replayed by its seed, and uniform over many
-// fixed seeds (fixed seeds make the statistics deterministic: the check cannot flake).
+// The draw's permutation, of entries and of teams: always a permutation, replayed by its seed,
+// and uniform over many fixed seeds (fixed seeds make the statistics deterministic: the check
+// cannot flake).
 
 #include "common/Permutacao.h"
 
 #include <QMap>
+#include <QStringList>
 #include <algorithm>
 #include <cmath>
 #include <gtest/gtest.h>
@@ -77,6 +79,83 @@ TEST(Permutacao, IsUniformOverManyFixedSeeds)
             for (int k = 0; k < c.n; ++k)
                 EXPECT_NEAR(porPosicao[i][k], esperado, 6 * desvio) << "n = " << c.n << " item " << i << " position " << k + 1;
     }
+}
+
+// The positions of each team's entries, in entry order.
+QMap<QString, QVector<int>> porEquipe(const QStringList &equipes, const QVector<int> &p)
+{
+    QMap<QString, QVector<int>> m;
+    for (int i = 0; i < equipes.size(); ++i)
+        m[equipes[i].trimmed().isEmpty() ? QStringLiteral("sem equipe %1").arg(i) : equipes[i].trimmed()].append(p[i]);
+    return m;
+}
+
+TEST(PermutacaoPorEquipe, EachTeamTakesConsecutivePositionsInEntryOrder)
+{
+    const struct {
+        const char *nome;
+        QStringList equipes;
+        int equipesDistintas;
+    } casos[] = {
+        {"no entries", {}, 0},
+        {"one team", {"7", "7", "7"}, 1},
+        {"members apart, teams without text", {"7", "8", "", "7", "8", "", "9", "7"}, 5},
+        {"trailing blanks name the same team", {"7", "8", "7 ", "8  "}, 2},
+        {"case tells teams apart", {"a", "A", "a"}, 2},
+    };
+    for (const auto &c : casos) {
+        for (quint64 s = 0; s < 300; ++s) {
+            const quint64 semente = s * 0x9E3779B97F4A7C15ull;
+            SCOPED_TRACE(std::string(c.nome) + " seed " + std::to_string(s));
+            const QVector<int> p = posicoesPorEquipe(c.equipes, semente);
+            QVector<int> ordenado = p;
+            std::sort(ordenado.begin(), ordenado.end());
+            QVector<int> esperado(c.equipes.size());
+            std::iota(esperado.begin(), esperado.end(), 1);
+            ASSERT_EQ(ordenado, esperado);
+            const QMap<QString, QVector<int>> equipes = porEquipe(c.equipes, p);
+            ASSERT_EQ(equipes.size(), c.equipesDistintas);
+            for (const QVector<int> &posicoes : equipes)
+                for (int k = 1; k < posicoes.size(); ++k)
+                    ASSERT_EQ(posicoes[k], posicoes[k - 1] + 1);
+            ASSERT_EQ(posicoesPorEquipe(c.equipes, semente), p);
+        }
+    }
+    // Teams of one each draw as the entries always did: a recorded seed keeps its order.
+    const QStringList sozinhos = {"1", "2", "", "4", "5", "6", "7"};
+    for (quint64 s : {1ull, 42ull, 0xC0FFEE1234567890ull})
+        EXPECT_EQ(posicoesPorEquipe(sozinhos, s), posicoes(7, s));
+}
+
+TEST(PermutacaoPorEquipe, EveryTeamHeadsTheQueueAsOftenWhateverItsSize)
+{
+    // Four teams of 4, 1, 2 and 1 entries, their members apart in entry order. Drawn per entry,
+    // the team of four would head half of the queues. The bounds are the chi-square quantiles
+    // at p = 1e-6: df 3 for which team heads, df 23 for the order of the four teams.
+    const QStringList equipes = {"A", "B", "A", "C", "A", "D", "C", "A"};
+    const QStringList nomes = {"A", "B", "C", "D"};
+    const int amostras = 600 * 24;
+    QMap<QVector<int>, int> ordens;
+    QMap<QVector<int>, int> cabecas;
+    for (int s = 0; s < amostras; ++s) {
+        const QVector<int> p = posicoesPorEquipe(equipes, quint64(s) * 0x9E3779B97F4A7C15ull);
+        // The teams by the earliest place any of their entries holds: the queue's order of teams.
+        const QMap<QString, QVector<int>> m = porEquipe(equipes, p);
+        QVector<int> ordem;
+        for (int t = 0; t < nomes.size(); ++t)
+            ordem.append(*std::min_element(m.value(nomes[t]).cbegin(), m.value(nomes[t]).cend()));
+        QVector<int> vez(nomes.size());
+        std::iota(vez.begin(), vez.end(), 0);
+        std::sort(vez.begin(), vez.end(), [&](int a, int b) { return ordem[a] < ordem[b]; });
+        ++ordens[vez];
+        ++cabecas[QVector<int>{vez[0]}];
+    }
+    EXPECT_EQ(ordens.size(), 24);
+    EXPECT_LT(quiQuadrado(ordens, 24, amostras), 68.0);
+    EXPECT_EQ(cabecas.size(), 4);
+    EXPECT_LT(quiQuadrado(cabecas, 4, amostras), 30.7);
+    for (auto it = cabecas.cbegin(); it != cabecas.cend(); ++it)
+        EXPECT_NEAR(it.value(), amostras / 4.0, 6 * std::sqrt(amostras * 0.25 * 0.75)) << "team " << nomes[it.key()[0]].toStdString();
 }
 
 } // namespace

@@ -37,7 +37,8 @@ TEST(ObjetosProprios, AnOlderClubDatabaseGetsTheMissingOnesOnce)
 
     const QStringList criados = db::addMissingOwnObjects(club);
     for (const char *nome : {"GEN_SORTEIOS", "SORTEIOS", "SORTEIOS_ORDEM", "IX_SORTEIOS_EVENTO", "CADASTRADOS_FILA", "SRRESERVAS_FILA",
-                             "HISTORICO_FILA", "IX_HISTORICO_FILA_EVENTO", "IX_HISTORICO_FILA_QUADRA", "LIMITES_TEMPO_JOGO_FILA"})
+                             "HISTORICO_FILA", "IX_HISTORICO_FILA_EVENTO", "IX_HISTORICO_FILA_QUADRA", "LIMITES_TEMPO_JOGO_FILA",
+                             "SORTEIOS_ORDEM.NOME"})
         EXPECT_TRUE(criados.contains(QLatin1String(nome))) << nome;
     EXPECT_FALSE(criados.contains(QStringLiteral("LIMITES_TEMPO_JOGO")));
     EXPECT_EQ(conta(club, QStringLiteral("select count(*) from LIMITES_TEMPO_JOGO")), 1);
@@ -58,6 +59,23 @@ TEST(ObjetosProprios, AnOlderClubDatabaseGetsTheMissingOnesOnce)
     fb::runScript(club, QStringLiteral("insert into HISTORICO_FILA (INSCRICAO, EVENTO) values (1, 1);"));
     EXPECT_EQ(conta(club, QStringLiteral("select count(*) from HISTORICO_FILA")), 1);
 
+    EXPECT_TRUE(db::addMissingOwnObjects(club).isEmpty());
+}
+
+TEST(ObjetosProprios, AnOlderDrawRecordGetsTheNameColumnKeepingItsRows)
+{
+    // A database whose draws were recorded before the names were kept: everything but the column.
+    testing_support::ScratchFolder folder;
+    fb::Connection club;
+    db::createDatabase(club, testing_support::embeddedParams(folder.file(QStringLiteral("sorteios.fdb"))), db::DatabaseKind::Club);
+    fb::runScript(club, QStringLiteral("ALTER TABLE SORTEIOS_ORDEM DROP NOME;"
+                                       "INSERT INTO SORTEIOS VALUES (1, current_timestamp, 'balcao', 10, '42');"
+                                       "INSERT INTO SORTEIOS_ORDEM (SORTEIO, INSCRICAO, POSICAO) VALUES (1, 7, 1);"));
+
+    EXPECT_EQ(db::addMissingOwnObjects(club), QStringList{QStringLiteral("SORTEIOS_ORDEM.NOME")});
+    EXPECT_EQ(conta(club, QStringLiteral("select count(*) from SORTEIOS_ORDEM where INSCRICAO = 7 and NOME is null")), 1);
+    fb::runScript(club, QStringLiteral("INSERT INTO SORTEIOS_ORDEM (SORTEIO, INSCRICAO, POSICAO, NOME) VALUES (1, 8, 2, 'SÓCIO 1008');"));
+    EXPECT_EQ(conta(club, QStringLiteral("select count(*) from SORTEIOS_ORDEM where NOME = 'SÓCIO 1008'")), 1);
     EXPECT_TRUE(db::addMissingOwnObjects(club).isEmpty());
 }
 

@@ -10,6 +10,7 @@
 #include "data/UDM.h"
 #include "data/fila/InstrucaoRegistrada.h"
 
+#include <algorithm>
 #include <optional>
 
 using fila::detalhe::ExecutaRegistrando;
@@ -106,20 +107,38 @@ DesfechoFila Sorteia(TDM &dm, int evento, QVector<int> &sorteados, const QString
             // The rows as they are now, each locked as it is read: a removal or a court entry of
             // another station waits for the draw instead of taking a row away between its
             // reading and its numbering (removals do not take the location's row).
-            dm.SQL.setCommandtext(QStringLiteral("select Codigo from cadastrados where evento  = ? with lock"));
+            dm.SQL.setCommandtext(QStringLiteral("select Codigo, Equipe, Nome from cadastrados where evento  = ? with lock"));
             dm.SQL.Params(0).AsInteger(evento);
-            if (!ExecutaRegistrando(dm, QStringLiteral("select Codigo from cadastrados where evento  = ") + e + QStringLiteral(" with lock"),
+            if (!ExecutaRegistrando(dm,
+                                    QStringLiteral("select Codigo, Equipe, Nome from cadastrados where evento  = ") + e +
+                                        QStringLiteral(" with lock"),
                                     false, formulario))
                 return DesfechoDaFalha(dm);
-            QList<int> codigos;
+            struct Linha {
+                int codigo;
+                QString equipe, nome;
+            };
+            QList<Linha> linhas;
             for (; !dm.SQL.Eof(); dm.SQL.Next())
-                codigos.append(dm.SQL.Fields(0).AsInteger());
+                linhas.append({dm.SQL.Fields(0).AsInteger(), dm.SQL.Fields(1).AsString(), dm.SQL.Fields(2).AsString()});
+            // Entry order is the code's (given by the generator as entries are made); sorted
+            // here rather than in the statement, whose locking read stays as it was.
+            std::sort(linhas.begin(), linhas.end(), [](const Linha &a, const Linha &b) { return a.codigo < b.codigo; });
+            QList<int> codigos;
+            QStringList equipes, nomes;
+            for (const Linha &l : linhas) {
+                codigos.append(l.codigo);
+                equipes.append(l.equipe);
+                nomes.append(l.nome);
+            }
 
-            // Every row read gets a distinct position 1..N, N being the rows actually read: a
-            // uniform permutation from a seed of the system's random source, recorded with it.
+            // Every row read gets a distinct position 1..N, N being the rows actually read. The
+            // draw is of the teams, each as likely to head the queue whatever its size, from a
+            // seed of the system's random source recorded with it; a team's entries follow
+            // one another in entry order.
             const int n = static_cast<int>(codigos.size());
             const quint64 semente = permutacao::semente();
-            sorteados = permutacao::posicoes(n, semente);
+            sorteados = permutacao::posicoesPorEquipe(equipes, semente);
 
             // One prepared update for every row; the audit trail still shows each row's statement
             // with its values.
@@ -142,7 +161,7 @@ DesfechoFila Sorteia(TDM &dm, int evento, QVector<int> &sorteados, const QString
                 }
             }
             // A location without entries changes nothing: no record of a draw of nothing.
-            if (n > 0 && !historicoSorteios::Grava(dm, evento, semente, codigos, sorteados, formulario))
+            if (n > 0 && !historicoSorteios::Grava(dm, evento, semente, codigos, sorteados, nomes, formulario))
                 return DesfechoDaFalha(dm);
             return dm.ExecutaSqlCommit(false, true, formulario, 0) ? DesfechoEscrita::Gravado : DesfechoDaFalha(dm);
         });

@@ -246,12 +246,15 @@ TEST_P(FilaQuadras, RowsHeldByAnotherStationEndInAConflictWithNothingWrittenThen
     EXPECT_TRUE(m->dialogos.textos().isEmpty());
 }
 
-TEST_P(FilaQuadras, TheDrawGivesEveryRowADistinctPositionOnceRecordsItsSeedAndLogsEachRow)
+TEST_P(FilaQuadras, TheDrawNumbersTheTeamsInADrawnOrderOnceRecordsItsSeedAndLogsEachRow)
 {
     TDM &dm = inicia();
+    // Two teams whose members entered apart, and an entry without a team (a team of its own).
+    const QStringList equipes = {QStringLiteral("7"), QStringLiteral("8"), QStringLiteral("7"), QString(), QStringLiteral("8"),
+                                 QStringLiteral("7")};
     QList<int> codigos;
-    for (int i = 1; i <= 5; ++i)
-        codigos << entrada(10, 1000 + i, QString::number(i));
+    for (int i = 0; i < equipes.size(); ++i)
+        codigos << entrada(10, 1001 + i, equipes[i]);
     entrada(20, 1010, QStringLiteral("20")); // another location keeps sorteio 0
     const quint64 semente = 0xC0FFEE1234567890ull;
     QVector<int> sorteados;
@@ -261,8 +264,13 @@ TEST_P(FilaQuadras, TheDrawGivesEveryRowADistinctPositionOnceRecordsItsSeedAndLo
         EXPECT_TRUE(d.gravado());
         EXPECT_TRUE(d.recusa.isEmpty());
     }
-    // The rows in the order they were written (a fresh, small table) get the seed's positions.
-    EXPECT_EQ(sorteados, permutacao::posicoes(5, semente));
+    // The rows in entry order get the seed's positions: the teams in the seed's order, each
+    // team's members one after the other.
+    EXPECT_EQ(sorteados, permutacao::posicoesPorEquipe(equipes, semente));
+    EXPECT_EQ(texto(QStringLiteral("select list(sorteio) from (select sorteio from cadastrados where equipe = '7' order by codigo)")),
+              QStringLiteral("%1,%2,%3").arg(sorteados[0]).arg(sorteados[0] + 1).arg(sorteados[0] + 2));
+    EXPECT_EQ(texto(QStringLiteral("select list(sorteio) from (select sorteio from cadastrados where equipe = '8' order by codigo)")),
+              QStringLiteral("%1,%2").arg(sorteados[1]).arg(sorteados[1] + 1));
     for (int k = 0; k < codigos.size(); ++k) {
         EXPECT_EQ(conta(QStringLiteral("select sorteio from cadastrados where codigo = %1").arg(codigos[k])), sorteados[k]);
         EXPECT_EQ(conta(QStringLiteral("select count(*) from log_SISTEMA where cast(Instrucao as varchar(300)) = "

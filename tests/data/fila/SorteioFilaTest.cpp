@@ -1,13 +1,16 @@
 // The draw beside other stations' removals, and its record: the positions it gives, the record
 // it writes and the queue always agree, and the record is bookkeeping, not audit rows.
 
+#include "data/HistoricoSorteios.h"
 #include "data/fila/SorteioFila.h"
+#include "fb/Connection.h"
 #include "fb/Error.h"
 #include "fb/Statement.h"
 #include "fb/Transaction.h"
 #include "ClubeDeFila.h"
 
 #include <QHash>
+#include <QMap>
 #include <QSet>
 #include <gtest/gtest.h>
 #include <atomic>
@@ -88,19 +91,25 @@ private:
 
 class SorteioFila : public testing_support::ClubeDeFila {
 protected:
+    // Entries of five teams of mixed sizes whose members entered apart: the i-th entry is of
+    // team (i - 1) % 5 + 1.
     QList<int> entradas(int evento, int quantas)
     {
         QList<int> codigos;
-        for (int i = 1; i <= quantas; ++i)
-            codigos << entrada(evento, 1000 + i, QString::number(i));
+        for (int i = 1; i <= quantas; ++i) {
+            const QString equipe = QString::number((i - 1) % 5 + 1);
+            codigos << entrada(evento, 1000 + i, equipe);
+            equipes_.insert(codigos.last(), equipe);
+        }
         return codigos;
     }
     int auditadasComSucesso() { return conta(QStringLiteral("select count(*) from log_SISTEMA where LOG_ERRO = 'F'")); }
 
     // The draw's record, its positions and the queue agree: a recorded entry still in the queue
     // holds the recorded position; one that is gone was removed after the draw, holding that
-    // position when it went; the positions are 1..N once each; no entry holds a position the
-    // record does not give it. Without a record nothing of the location is numbered.
+    // position when it went; the positions are 1..N once each, a team's entries one after the
+    // other in entry order; no entry holds a position the record does not give it. Without a
+    // record nothing of the location is numbered.
     void confereSorteio(int evento, const QHash<int, int> &removidas)
     {
         SCOPED_TRACE(QStringLiteral("location %1").arg(evento).toStdString());
@@ -121,8 +130,10 @@ protected:
             QStringLiteral("select INSCRICAO, POSICAO from SORTEIOS_ORDEM where SORTEIO = %1").arg(sorteios.rows[0][0].toInt()));
         QSet<int> posicoes;
         QSet<int> gravadas;
+        QMap<QString, QMap<int, int>> porEquipe; // team -> entry code -> position
         for (const auto &linha : ordem.rows) {
             const int codigo = linha[0].toInt(), posicao = linha[1].toInt();
+            porEquipe[equipes_.value(codigo)].insert(codigo, posicao);
             posicoes.insert(posicao);
             gravadas.insert(codigo);
             if (naFila.contains(codigo)) {
@@ -133,6 +144,11 @@ protected:
                 ADD_FAILURE() << "entry " << codigo << " recorded, but never in the queue";
             }
         }
+        for (auto equipe = porEquipe.cbegin(); equipe != porEquipe.cend(); ++equipe) {
+            const QList<int> seguidas = equipe.value().values(); // in entry (code) order
+            for (int k = 1; k < seguidas.size(); ++k)
+                EXPECT_EQ(seguidas[k], seguidas[k - 1] + 1) << "team " << equipe.key().toStdString() << " apart";
+        }
         EXPECT_EQ(posicoes.size(), ordem.rows.size()) << "a position given twice";
         for (int p = 1; p <= static_cast<int>(ordem.rows.size()); ++p)
             EXPECT_TRUE(posicoes.contains(p)) << "position " << p << " missing";
@@ -141,13 +157,39 @@ protected:
                 << "entry " << it.key() << " numbered " << it.value() << " off the record";
         }
     }
+
+    QHash<int, QString> equipes_; // entry code -> team, of the entries made by entradas()
 };
+
+// Lets `usuario` read and write every table of the database and use its generators and
+// procedures, as a club gives its operators, without owning anything.
+void concedeUsoA(fb::Connection &c, const QString &usuario)
+{
+    QStringList concessoes;
+    for (const char *sql : {"select 'ALL ON ' || trim(rdb$relation_name) from rdb$relations where coalesce(rdb$system_flag, 0) = 0",
+                            "select 'USAGE ON GENERATOR ' || trim(rdb$generator_name) from rdb$generators where coalesce(rdb$system_flag, 0) = 0",
+                            "select 'EXECUTE ON PROCEDURE ' || trim(rdb$procedure_name) from rdb$procedures where coalesce(rdb$system_flag, 0) = 0"}) {
+        fb::Transaction t(c);
+        t.start();
+        fb::Statement s(c, t);
+        s.prepare(QString::fromLatin1(sql));
+        for (const auto &linha : s.execute(t).rows)
+            concessoes << linha[0].toString();
+        t.commit();
+    }
+    for (const QString &concessao : concessoes) {
+        fb::Transaction t(c);
+        t.start();
+        c.executeImmediate(t, QStringLiteral("GRANT ") + concessao + QStringLiteral(" TO ") + usuario);
+        t.commit();
+    }
+}
 
 // Runs `aoLer` once, when the draw has read the rows it numbers and before it writes them.
 void depoisDaLeitura(TDM &dm, std::function<void()> aoLer)
 {
     dm.SQL.AfterScroll = [aoLer = std::move(aoLer), feito = false](TFDQueryLegado &q) mutable {
-        if (!feito && q.commandtext().startsWith(QLatin1String("select Codigo from cadastrados"))) {
+        if (!feito && q.commandtext().startsWith(QLatin1String("select Codigo, Equipe, Nome from cadastrados"))) {
             feito = true;
             aoLer();
         }
@@ -278,6 +320,65 @@ TEST_P(SorteioFila, DrawsBesideRemovalsAtEveryMomentAlwaysAgreeWithTheQueue)
     EXPECT_GT(gravados, 0);
     EXPECT_TRUE(m->dialogos.textos().isEmpty());
     EXPECT_FALSE(aplicacao::terminoSolicitado());
+}
+
+TEST_P(SorteioFila, TheHistoryNamesEntriesRemovedAfterTheDrawAndAnOlderDatabaseGetsTheNameColumn)
+{
+    struct Caso {
+        const char *nome;
+        bool antigo;       // SORTEIOS_ORDEM made before the names were kept
+        bool outroUsuario; // connected as a user who may not alter it
+        bool guardaNome;   // the record keeps the names
+    };
+    for (const Caso caso : {Caso{"this program's database", false, false, true}, Caso{"older, opened by its owner", true, false, true},
+                            Caso{"older, opened by a user who may not alter it", true, true, false}}) {
+        SCOPED_TRACE(caso.nome);
+        if (caso.antigo) {
+            m.reset();
+            m = std::make_unique<testing_support::ModuloDados>(GetParam());
+            QString ini = QStringLiteral("[geral]\r\nBase de dados TEMBRO={clube}\r\nBase de dados IMG={imagens}\r\n");
+            if (caso.outroUsuario) {
+                // The embedded engine takes the name as given; the private test server needs the user.
+                if (GetParam() == testing_support::Backend::Server)
+                    executa(QStringLiteral("create or alter user BALCAO password 'Balcao7' using plugin Srp"));
+                // A club's operator: may read and write every table, not change them.
+                fb::Connection imagens;
+                imagens.attach(m->imagens);
+                for (fb::Connection *c : {&m->clubeDireto(), &imagens})
+                    concedeUsoA(*c, QStringLiteral("BALCAO"));
+                ini += QStringLiteral("username=BALCAO\r\npassword=Balcao7\r\n");
+            }
+            m->configura(ini);
+            executa(QStringLiteral("alter table SORTEIOS_ORDEM drop NOME"));
+            executa(QStringLiteral("insert into EVENTOS (CODIGO, DESCRICAO, ATIVO) values (10, 'Tênis', 'T')"));
+            for (int i = 1; i <= 4; ++i)
+                executa(QStringLiteral("insert into ass001 (numerodacota, nomedotitular, ativo) values (%1, 'SÓCIO %1', 'T')").arg(1000 + i));
+            dm = &m->inicia();
+            ASSERT_TRUE(dm->Configuracoes_realizadas);
+            m->dialogos.pedidos.clear();
+        }
+        EXPECT_EQ(conta(QStringLiteral("select count(*) from rdb$relation_fields where rdb$relation_name = 'SORTEIOS_ORDEM' "
+                                       "and rdb$field_name = 'NOME'")),
+                  caso.guardaNome ? 1 : 0);
+        const QList<int> codigos = entradas(10, 4);
+        QVector<int> sorteados;
+        ASSERT_TRUE(sorteioFila::Sorteia(*dm, 10, sorteados, kFormulario).gravado());
+        executa(QStringLiteral("delete from cadastrados where codigo = %1").arg(codigos[2]));
+
+        const QList<SorteioRegistrado> historico = historicoSorteios::Le(*dm, 10);
+        ASSERT_EQ(historico.size(), 1);
+        QHash<int, QString> nomes;
+        for (const PosicaoSorteada &p : historico[0].ordem)
+            nomes.insert(p.inscricao, p.nome);
+        for (int k = 0; k < codigos.size(); ++k) {
+            // Without the column the history still names the entries that are in the queue.
+            const bool nomeado = caso.guardaNome || k != 2;
+            EXPECT_EQ(nomes.value(codigos[k], QStringLiteral("?")), nomeado ? QStringLiteral("SÓCIO %1").arg(1001 + k) : QString())
+                << "entry " << k;
+        }
+        EXPECT_TRUE(m->dialogos.textos().isEmpty());
+        EXPECT_FALSE(aplicacao::terminoSolicitado());
+    }
 }
 
 INSTANTIATE_FOR_BACKENDS(SorteioFila);
