@@ -3,6 +3,7 @@
 // configuration, then the board opens and stays up.
 
 #include "data/UDMLegadoD7.h"
+#include "support/AnexosDoPrograma.h"
 #include "support/DatabaseTest.h"
 
 #include <QDir>
@@ -63,17 +64,8 @@ TEST_P(ProgramaTest, StartsOnTheClubDatabaseAndKeepsTheBoardOpen)
     QThread::msleep(500);
     EXPECT_EQ(processo.state(), QProcess::Running);
 
-    // SIGTERM ends it the orderly way within 2 s: a normal exit, its attachment gone. The
-    // monitoring tables are a snapshot per transaction, so each look takes a fresh one.
-    auto anexos = [&c] {
-        fb::Transaction t(c, fb::Transaction::Access::ReadOnly);
-        t.start();
-        TFDQueryLegado mon(&c, &t);
-        mon.setCommandtext(QStringLiteral("select count(*) from mon$attachments where mon$attachment_id <> current_connection "
-                                          "and mon$remote_process containing 'FilaEventos'"));
-        mon.Open();
-        return mon.Fields(0).AsInteger();
-    };
+    // SIGTERM ends it the orderly way within 2 s: a normal exit, its attachment gone.
+    auto anexos = [&c] { return testing_support::anexosDoPrograma(c); };
     EXPECT_EQ(anexos(), 1);
     processo.terminate();
     EXPECT_TRUE(processo.waitForFinished(2000));

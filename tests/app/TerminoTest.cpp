@@ -3,6 +3,7 @@
 // and while a statement or the end itself waits on a server that stopped answering.
 
 #include "data/UDMLegadoD7.h"
+#include "support/AnexosDoPrograma.h"
 #include "support/DatabaseTest.h"
 #include "support/ServidorDeTeste.h"
 
@@ -78,13 +79,7 @@ protected:
     {
         fb::Connection c;
         c.attach(clube_);
-        fb::Transaction t(c, fb::Transaction::Access::ReadOnly);
-        t.start();
-        TFDQueryLegado mon(&c, &t);
-        mon.setCommandtext(QStringLiteral("select count(*) from mon$attachments where mon$attachment_id <> current_connection "
-                                          "and mon$remote_process containing 'FilaEventos'"));
-        mon.Open();
-        return mon.Fields(0).AsInteger();
+        return testing_support::anexosDoPrograma(c);
     }
 
     // Waits until the program's deferred configuration load has stored its defaults: the
