@@ -24,7 +24,9 @@
 #include "db/demo/DemoBuilder.h"
 #include "components/ComboBoxPlus.h"
 #include "components/FotoCartao.h"
+#include "data/FotoArmazenada.h"
 #include "data/LeitorFila.h"
+#include "fb/Statement.h"
 #include "board/UFilaEventos.h"
 #include "components/USelecionaCOMBO.h"
 
@@ -32,6 +34,8 @@
 #include <QFile>
 #include <QPushButton>
 #include <QScrollArea>
+#include <QGroupBox>
+#include <QTableWidget>
 #include <QTemporaryDir>
 #include <algorithm>
 #include <cstdio>
@@ -42,6 +46,12 @@
 namespace {
 
 TDM *dm = nullptr;
+
+int rodadas(int n)
+{
+    const int pedidas = qEnvironmentVariableIntValue("RODADAS_BENCH");
+    return pedidas > 0 ? pedidas : n > 100 ? 9 : 21;
+}
 TFrmFilaEventos *quadro = nullptr;
 
 void executa(const QString &sql)
@@ -82,63 +92,152 @@ long kbDoProcesso(const char *campo)
     return 0;
 }
 
-// The queue statement, the court statements, one statement for every thumbnail and their
-// decodes at card size: what any screen of this queue must do before drawing.
+// The cheapest correct reload of a location on a screen of its own, the size of the board:
+// the queue, the courts and their games each read by one prepared statement, each thumbnail
+// by a prepared statement run per member, then the same visible widgets as the board's (a
+// court grid, and per entry a card with its picture and two labels, in team colours), kept
+// from one reload to the next and given their new entries, and one paint, which decodes the
+// thumbnails of the cards in view.
 struct PisoCarga {
-    TFDQueryLegado fila{&dm->SQLConnection1.Conexao()};
-    TFDQueryLegado quadras{&dm->SQLConnection1.Conexao()};
-    // How many thumbnails are decoded (all of them when negative).
-    int decodificar = -1;
+    struct Cartao {
+        PainelClicavel *painel;
+        FotoCartao *foto;
+        QLabel *nome;
+        QLabel *equipe;
+    };
+    fb::Connection &clube = dm->SQLConnection1.Conexao();
+    fb::Statement fila{clube}, quadras{clube}, jogos{clube};
+    std::unique_ptr<fb::Statement> foto;
+    QWidget janela;
+    QTableWidget grade{&janela};
+    QScrollArea area{&janela};
+    QWidget *conteudo = new QWidget;
+    std::vector<Cartao> cartoes;
+
+    PisoCarga()
+    {
+        janela.setGeometry(quadro->geometry());
+        grade.setGeometry(quadro->GroupBox1->geometry());
+        area.setGeometry(quadro->sb->geometry());
+        area.setWidget(conteudo);
+        fila.prepare(leitorFila::SqlFila());
+        quadras.prepare(leitorFila::SqlQuadras(QString()));
+        jogos.prepare(QStringLiteral("select h.QUADRA, h.NOME, h.ENTRADA_QUADRA from HISTORICO_FILA h where h.EVENTO = ? and "
+                                     "h.ENTRADA_QUADRA >= current_date and h.SAIDA_QUADRA is null"));
+        dm->SQLConnIMG.Open();
+        foto = std::make_unique<fb::Statement>(dm->SQLConnIMG.Conexao());
+        foto->prepare(QStringLiteral("select coalesce(imagem_mini, imagem), iif(imagem_mini is null, tipoimg, tipoimg_mini) from "
+                                     "fotos where codigo = ? and coalesce(tipo,0) = 0 and coalesce(codigodependente, 0) = 0 "
+                                     "and imagem is not null"));
+        janela.show();
+    }
+
+    Cartao &cartao(size_t i)
+    {
+        while (cartoes.size() <= i) {
+            auto *p = new PainelClicavel(conteudo);
+            p->setFrameStyle(QFrame::Panel | QFrame::Raised);
+            auto *f = new FotoCartao(p);
+            f->setGeometry(4, 6, 150, 200);
+            auto *a = new QLabel(p);
+            a->setGeometry(1, 213, 158, 34);
+            a->setWordWrap(true);
+            auto *b = new QLabel(p);
+            b->setGeometry(1, 250, 158, 17);
+            p->show();
+            cartoes.push_back({p, f, a, b});
+        }
+        return cartoes[i];
+    }
+
     void operator()(int evento)
     {
-        fila.setCommandtext(leitorFila::SqlFila());
-        fila.Params(0).AsInteger(evento);
-        fila.Open();
-        QList<int> matriculas;
-        for (; !fila.Eof(); fila.Next())
-            matriculas.append(fila.Fields(0).AsInteger());
-        quadras.setCommandtext(leitorFila::SqlContaQuadras());
-        quadras.Params(0).AsInteger(evento);
-        quadras.Open();
-        quadras.setCommandtext(leitorFila::SqlQuadras(QString()));
-        quadras.Params(0).AsInteger(evento);
-        quadras.Open();
-        dm->SQLConnIMG.Open();
-        TFDQueryLegado fotos(&dm->SQLConnIMG.Conexao());
-        fotos.setCommandtext(leitorFila::SqlMiniaturas(matriculas));
-        fotos.Open();
-        for (int k = 0; !fotos.Eof() && k != decodificar; fotos.Next(), ++k) {
-            const QImage imagem = jpeg::decode(fotos.Fields(1).AsBytes(), QSize(150, 200));
-            if (imagem.isNull())
-                std::abort();
+        fila.setParameter(0, evento);
+        const fb::ResultSet entradas = fila.execute();
+        quadras.setParameter(0, evento);
+        const fb::ResultSet lista = quadras.execute();
+        jogos.setParameter(0, evento);
+        const fb::ResultSet emJogo = jogos.execute();
+        grade.setColumnCount(std::max<int>(1, static_cast<int>(lista.rows.size())));
+        grade.setRowCount(2);
+        for (size_t c = 0; c < lista.rows.size(); ++c)
+            grade.setItem(0, static_cast<int>(c), new QTableWidgetItem(lista.rows[c][1].toString()));
+        for (size_t k = 0; k < emJogo.rows.size() && k < lista.rows.size(); ++k)
+            grade.setItem(1, static_cast<int>(k), new QTableWidgetItem(emJogo.rows[k][1].toString()));
+        QString equipe;
+        QColor cor = cores::clBtnFace;
+        for (size_t i = 0; i < entradas.rows.size(); ++i) {
+            const std::vector<fb::Value> &e = entradas.rows[i];
+            Cartao &c = cartao(i);
+            if (e[4].toString() != equipe) {
+                equipe = e[4].toString();
+                cor = cor == cores::clBtnFace ? cores::clHighlight : cores::clBtnFace;
+            }
+            c.painel->setGeometry(static_cast<int>(i % 6) * 161, static_cast<int>(i / 6) * 287 + 10, 160, 268);
+            c.painel->DefineCor(cor);
+            c.nome->setText(e[3].toString() + QLatin1Char('-') + e[1].toString());
+            c.equipe->setText(e[5].toString() + QStringLiteral(" / Partida: ") + e[4].toString());
+            foto->setParameter(0, e[0]);
+            const fb::ResultSet f = foto->execute();
+            MiniaturaCartao m;
+            if (!f.rows.empty())
+                m.jpeg = BytesJpeg(FotoArmazenada{f.rows[0][0].toBytes(), f.rows[0][1].toString().toLower()});
+            c.foto->DefineMiniatura(m);
+            c.painel->setVisible(true);
         }
+        for (size_t i = entradas.rows.size(); i < cartoes.size(); ++i)
+            cartoes[i].painel->setVisible(false);
+        conteudo->resize(6 * 161, static_cast<int>((entradas.rows.size() + 5) / 6) * 287 + 10);
+        janela.repaint();
     }
 };
+
+// The thumbnails of a queue as the board reads them, against a prepared statement run once
+// per member, each keeping the bytes the same way.
+void leituraMiniaturas(int evento, int n, double meta)
+{
+    montaFila(evento, n);
+    QList<int> matriculas;
+    {
+        fb::Statement fila(dm->SQLConnection1.Conexao());
+        fila.prepare(leitorFila::SqlFila());
+        fila.setParameter(0, evento);
+        for (const std::vector<fb::Value> &e : fila.execute().rows)
+            matriculas.append(e[0].toInt());
+    }
+    dm->SQLConnIMG.Open();
+    fb::Statement foto(dm->SQLConnIMG.Conexao());
+    foto.prepare(QStringLiteral("select coalesce(imagem_mini, imagem), iif(imagem_mini is null, tipoimg, tipoimg_mini) from "
+                                "fotos where codigo = ? and coalesce(tipo,0) = 0 and coalesce(codigodependente, 0) = 0 "
+                                "and imagem is not null"));
+    qsizetype bytes = 0;
+    const ResultadoPares r = emPares(
+        rodadas(n), [] {},
+        [&] {
+            for (const MiniaturaCartao &m : leitorFila::LeMiniaturas(*dm, matriculas, QSize(150, 200)))
+                bytes += m.jpeg.size();
+        },
+        [&] {
+            for (int m : matriculas) {
+                foto.setParameter(0, m);
+                const fb::ResultSet f = foto.execute();
+                if (!f.rows.empty())
+                    bytes += BytesJpeg(FotoArmazenada{f.rows[0][0].toBytes(), f.rows[0][1].toString().toLower()}).size();
+            }
+        });
+    char nome[96];
+    std::snprintf(nome, sizeof nome, "thumbnails of %d entries", n);
+    relata(nome, r, meta);
+}
 
 void cargaDaFila(int evento, int n, double meta)
 {
     montaFila(evento, n);
     PisoCarga piso;
-    const ResultadoPares r = emPares(
-        qEnvironmentVariableIntValue("RODADAS_BENCH") > 0 ? qEnvironmentVariableIntValue("RODADAS_BENCH") : n > 100 ? 9 : 21, [] {}, [&] { mostra(evento); }, [&] { piso(evento); });
+    const ResultadoPares r = emPares(rodadas(n), [] {}, [&] { mostra(evento); }, [&] { piso(evento); });
     char nome[96];
     std::snprintf(nome, sizeof nome, "queue load, %d entries", n);
     relata(nome, r, meta);
-    // The board decodes a thumbnail when its card is first drawn, so only the cards on screen
-    // are decoded by a load. The same comparison against a floor that also decodes only as
-    // many thumbnails as there are cards on screen:
-    mostra(evento);
-    int naTela = 0;
-    for (FotoCartao *f : quadro->sb->widget()->findChildren<FotoCartao *>())
-        if (!f->visibleRegion().isEmpty())
-            ++naTela;
-    PisoCarga pisoNaTela;
-    pisoNaTela.decodificar = naTela;
-    const ResultadoPares v = emPares(
-        qEnvironmentVariableIntValue("RODADAS_BENCH") > 0 ? qEnvironmentVariableIntValue("RODADAS_BENCH") : n > 100 ? 9 : 21, [] {},
-        [&] { mostra(evento); }, [&] { pisoNaTela(evento); });
-    std::snprintf(nome, sizeof nome, "  floor decoding the %d on screen", naTela);
-    relata(nome, v, meta);
 }
 
 void memoriaPorCartao(int evento, int n)
@@ -349,7 +448,7 @@ int main(int argc, char **argv)
     demo::DemoOptions opcoes;
     opcoes.outputFolder = pasta.path();
     opcoes.settingsFile = pasta.filePath(QStringLiteral("tembro.ini"));
-    opcoes.members = 520;
+    opcoes.members = 2100;
     const demo::DemoSummary resumo = demo::buildDemo(opcoes);
     std::printf("demo club: %d members, %d photos\n", resumo.members, resumo.photos);
 
@@ -377,9 +476,15 @@ int main(int argc, char **argv)
     if (roda("memoria"))
         memoriaPorCartao(1, 500);
     if (roda("carga60"))
-        cargaDaFila(1, 60, 1.3);
+        cargaDaFila(1, 60, 1.2);
     if (roda("carga500"))
-        cargaDaFila(1, 500, 1.3);
+        cargaDaFila(1, 500, 1.2);
+    if (roda("carga2000"))
+        cargaDaFila(1, 2000, 1.2);
+    if (roda("miniaturas")) {
+        leituraMiniaturas(1, 500, 1.1);
+        leituraMiniaturas(1, 2000, 1.1);
+    }
     if (roda("sorteio"))
         sorteio(2, 200, 2.0);
     if (roda("quadra"))

@@ -4,7 +4,7 @@
 set -euo pipefail
 
 PACKAGES=(
-  build-essential cmake pkg-config dpkg-dev file desktop-file-utils
+  build-essential cmake ninja-build pkg-config dpkg-dev file desktop-file-utils
   lintian appstream man-db debootstrap
   qt6-base-dev qt6-base-dev-tools qt6-translations-l10n libqt6network6 libqt6sql6
   libgl1-mesa-dev

@@ -103,7 +103,8 @@ int main(int argc, char **argv)
         for (; feitas < operacoes && !aplicacao::terminoSolicitado(); ++feitas) {
             std::printf("operation %d\n", feitas + 1);
             std::fflush(stdout);
-            operador.executaUma();
+            const QString tipo = operador.executaUma();
+            std::printf("time\t%s\t%.3f\n", qPrintable(tipo), operador.ultimaDuracao());
             QCoreApplication::processEvents();
         }
 

@@ -25,6 +25,10 @@ struct Estacao {
                 const QStringList partes = linha.split(QLatin1Char('\t'));
                 if (partes.size() >= 3)
                     resultado.mensagens[partes.mid(2).join(QLatin1Char('\t'))] += partes[1].toInt();
+            } else if (linha.startsWith(QLatin1String("time\t"))) {
+                const QStringList partes = linha.split(QLatin1Char('\t'));
+                if (partes.size() == 3)
+                    resultado.tempos[partes[1]].append(partes[2].toDouble());
             } else if (linha.startsWith(QLatin1String("station ")))
                 resultado.resumo = linha;
         }

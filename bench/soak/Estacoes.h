@@ -18,6 +18,8 @@ struct ResultadoEstacao {
     int operacoes = 0;       // operations begun
     QString resumo;          // the station's summary line
     QMap<QString, int> mensagens;
+    // Each operation's time from its click to the board updated (think time excluded), ms.
+    QMap<QString, QList<double>> tempos;
     QString ultimasLinhasErro;
 };
 

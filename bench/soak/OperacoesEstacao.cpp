@@ -7,6 +7,7 @@
 #include "board/UFilaEventos.h"
 #include "components/USelecionaCOMBO.h"
 
+#include <QElapsedTimer>
 #include <QEventLoop>
 #include <QTimer>
 
@@ -78,12 +79,16 @@ QString OperacoesEstacao::executaUma()
         r -= p.peso;
     }
     ++porTipo_[QString::fromLatin1(escolhida->nome)];
+    QElapsedTimer relogio;
+    relogio.start();
+    pensadoNs_ = 0;
     try {
         (this->*escolhida->operacao)();
     } catch (const std::exception &erro) {
         ++errosNaoTratados_;
         aplicacao::mostraErro(erro);
     }
+    ultimaDuracao_ = static_cast<double>(relogio.nsecsElapsed() - pensadoNs_) / 1e6;
     return QString::fromLatin1(escolhida->nome);
 }
 
@@ -141,9 +146,12 @@ void OperacoesEstacao::trocaLocal()
 
 void OperacoesEstacao::pensa()
 {
+    QElapsedTimer relogio;
+    relogio.start();
     QEventLoop pensando;
     QTimer::singleShot(sorteia(201), &pensando, &QEventLoop::quit);
     pensando.exec();
+    pensadoNs_ += relogio.nsecsElapsed();
 }
 
 int OperacoesEstacao::respondeQuadra(QDialog *dialogo)

@@ -26,6 +26,9 @@ public:
     QString executaUma();
 
     const QMap<QString, int> &porTipo() const { return porTipo_; }
+    // How long the last operation took from its click until the board showed its outcome,
+    // without the operator's think time, in milliseconds.
+    double ultimaDuracao() const { return ultimaDuracao_; }
     int errosNaoTratados() const { return errosNaoTratados_; }
     // Court dialogs that offered no court (closed with "Fecha").
     int dialogosSemQuadra() const { return semQuadra_; }
@@ -51,4 +54,6 @@ private:
     QMap<QString, int> porTipo_;
     int errosNaoTratados_ = 0;
     int semQuadra_ = 0;
+    qint64 pensadoNs_ = 0; // think time within the operation under way
+    double ultimaDuracao_ = 0;
 };

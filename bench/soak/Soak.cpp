@@ -27,6 +27,7 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFileInfo>
+#include <algorithm>
 #include <cstdio>
 
 namespace {
@@ -70,6 +71,23 @@ int relata(const QList<Invariante> &invariantes)
         violacoes += inv.violacoes;
     }
     return violacoes;
+}
+
+// Each operation's time from click to the board updated, over all stations: p50 and p99.
+void relataTempos(const std::vector<ResultadoEstacao> &resultados)
+{
+    QMap<QString, std::vector<double>> porTipo;
+    for (const ResultadoEstacao &r : resultados)
+        for (auto it = r.tempos.begin(); it != r.tempos.end(); ++it)
+            porTipo[it.key()].insert(porTipo[it.key()].end(), it.value().begin(), it.value().end());
+    std::printf("operation times, click to board updated (think time excluded):\n");
+    for (auto it = porTipo.begin(); it != porTipo.end(); ++it) {
+        std::vector<double> &t = it.value();
+        std::sort(t.begin(), t.end());
+        auto quantil = [&t](double q) { return t[std::min(t.size() - 1, static_cast<size_t>(q * static_cast<double>(t.size())))]; };
+        std::printf("  %-10s n %5zu  p50 %7.1f ms  p99 %7.1f ms  max %7.1f ms\n", qPrintable(it.key()), t.size(), quantil(0.5),
+                    quantil(0.99), t.back());
+    }
 }
 
 } // namespace
@@ -174,6 +192,7 @@ int main(int argc, char **argv)
                 duracao > 0 ? operacoes / duracao : 0.0);
     for (auto it = mensagens.begin(); it != mensagens.end(); ++it)
         std::printf("  %6d  %s\n", it.value(), qPrintable(it.key()));
+    relataTempos(resultados);
 
     QList<Invariante> invariantes;
     try {

@@ -8,8 +8,10 @@
 #include "data/VigiaResposta.h"
 #include "data/LeitorFila.h"
 #include "data/fila/LocaisFila.h"
+#include "components/FotoCartao.h"
 
 #include <QCoreApplication>
+#include <QSet>
 
 #include <QHeaderView>
 #include <QScrollArea>
@@ -93,33 +95,53 @@ std::optional<FilaDoLocal> TFrmFilaEventos::LeFilaSemReentrar()
 
 void TFrmFilaEventos::CarregaFila()
 {
-    if (const std::optional<FilaDoLocal> fila = LeFilaSemReentrar())
-        MostraFila(*fila);
+    carregaFila(false);
 }
 
-void TFrmFilaEventos::MostraFila(const FilaDoLocal &fila)
+void TFrmFilaEventos::carregaFila(bool todasAsFotos)
 {
-    // Cards still on the board (after an operation on the queue, not after LimpaCartoes)
-    // are moved and recoloured; only the new ones are built, with their thumbnails.
+    if (const std::optional<FilaDoLocal> fila = LeFilaSemReentrar())
+        MostraFila(*fila, todasAsFotos);
+}
+
+void TFrmFilaEventos::MostraFila(const FilaDoLocal &fila, bool todasAsFotos)
+{
+    // Cards still on the board stay where they are shown and are moved and recoloured; the
+    // cards of entries gone serve the new entries; only what is still missing is built.
+    // Hiding a card and showing it again would cost more than all the rest of a reload.
     QHash<int, PainelClicavel *> existentes;
     for (PainelClicavel *cartao : sb->widget()->findChildren<PainelClicavel *>(Qt::FindDirectChildrenOnly))
         if (cartao->objectName().startsWith(QLatin1String("painel_familia_")))
             existentes.insert(cartao->Tag, cartao);
-    QList<int> novas;
-    for (const EntradaDaFila &e : fila.entradas)
-        if (!existentes.contains(e.codigo))
-            novas.append(e.matricula);
-    const QHash<int, MiniaturaCartao> miniaturas = leitorFila::LeMiniaturas(*DM, novas, QSize(150, 200));
+    QSet<int> naFila;
+    QList<int> lidas;
+    for (const EntradaDaFila &e : fila.entradas) {
+        naFila.insert(e.codigo);
+        if (todasAsFotos || !existentes.contains(e.codigo))
+            lidas.append(e.matricula);
+    }
+    const QHash<int, MiniaturaCartao> miniaturas = leitorFila::LeMiniaturas(*DM, lidas, QSize(150, 200));
+    // Visible cards of entries gone are reused first (taken from the end of the list).
+    QList<PainelClicavel *> sobras;
+    for (auto it = existentes.begin(); it != existentes.end();)
+        if (!naFila.contains(it.key())) {
+            sobras.append(it.value());
+            it = existentes.erase(it);
+        } else {
+            ++it;
+        }
+    guardados_.append(sobras);
 
     ordem = 0;
     Linha = 0;
     coluna = -1;
     CorEquipe = Cor1;
     QWidget *conteudo = sb->widget();
-    // The cards are laid out in a hidden box and drawn once, when all of them are in place.
-    const bool visivel = conteudo->isVisible();
-    conteudo->hide();
-    conteudo->resize(CartoesPorLinha * LarguraColuna, 0);
+    // The box takes its final size at once: growing it card by card would lay out the
+    // scroll area again for every row.
+    const int linhas = (static_cast<int>(fila.entradas.size()) + CartoesPorLinha - 1) / CartoesPorLinha;
+    conteudo->setUpdatesEnabled(false);
+    conteudo->resize(CartoesPorLinha * LarguraColuna, linhas > 0 ? linhas * AlturaLinha + 10 : 0);
     for (const EntradaDaFila &e : fila.entradas) {
         if (e.iniciaEquipe)
             AlternaCorEquipe();
@@ -129,17 +151,21 @@ void TFrmFilaEventos::MostraFila(const FilaDoLocal &fila)
             PosicionaCartao(cartao, this);
             if (marcado)
                 cartao->DefineCor(cores::clYellow);
+            const QObjectList &partes = cartao->children();
+            if (todasAsFotos)
+                static_cast<FotoCartao *>(partes.at(0))->DefineMiniatura(miniaturas.value(e.matricula));
             const QString n = QString::number(e.codigo);
-            if (auto *l = cartao->findChild<QLabel *>(QStringLiteral("etiqueta_") + n))
-                l->setText(n + QLatin1Char('-') + e.nome);
-            if (auto *l = cartao->findChild<QLabel *>(QStringLiteral("etiquetaB_") + n))
-                l->setText(e.categoria + QStringLiteral(" / Partida: ") + e.equipe);
+            static_cast<QLabel *>(partes.at(1))->setText(n + QLatin1Char('-') + e.nome);
+            static_cast<QLabel *>(partes.at(2))->setText(e.categoria + QStringLiteral(" / Partida: ") + e.equipe);
         } else {
             AcrescentaCartao(e.matricula, e.nome, e.equipe, e.categoria, e.codigo, miniaturas.value(e.matricula), this);
         }
     }
-    qDeleteAll(existentes);
-    conteudo->setVisible(visivel);
+    // Leftovers not reused (still carrying an entry gone) leave the screen.
+    for (PainelClicavel *cartao : std::as_const(sobras))
+        if (!naFila.contains(cartao->Tag))
+            guardaCartao(cartao);
+    conteudo->setUpdatesEnabled(true);
     MostraQuadras(fila);
 }
 

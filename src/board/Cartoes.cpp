@@ -193,11 +193,29 @@ DesfechoEscrita TFrmFilaEventos::RemoveSeAindaEspera(int Codigo)
     return remocaoFila::RemoveSeAindaEspera(*DM, evento_selecionado, Codigo, NomeFormularioFila).estado;
 }
 
+// Building and freeing hundreds of widgets is most of what a reload would cost: a card put
+// away keeps its widgets for the next load, without its entry's names and picture.
+void TFrmFilaEventos::guardaCartao(PainelClicavel *cartao)
+{
+    cartao->hide();
+    cartao->setObjectName(QString());
+    cartao->Tag = 0;
+    for (QObject *parte : cartao->children())
+        parte->setObjectName(QString());
+    static_cast<FotoCartao *>(cartao->children().at(0))->DefineFoto(QImage());
+}
+
 void TFrmFilaEventos::LimpaCartoes(bool recarrega, QWidget *form)
 {
     // Asked for while the board is being reloaded: the running reload starts over instead.
     if (carregando_ && form == this) {
         recargaPendente_ = true;
+        return;
+    }
+    // The board's full reload keeps the cards on screen and gives them the queue as read
+    // now, every picture read again and the marks cleared.
+    if (recarrega && form == this) {
+        carregaFila(true);
         return;
     }
     ordem = 0;
@@ -219,17 +237,9 @@ void TFrmFilaEventos::LimpaCartoes(bool recarrega, QWidget *form)
     if (area)
         area->widget()->hide();
     if (form == this) {
-        // The board's cards are put away, nameless and hidden, for the next load to reuse:
-        // building and freeing hundreds of widgets is most of what a reload would cost.
         for (QWidget *w : cartoes) {
-            auto *cartao = static_cast<PainelClicavel *>(w);
-            cartao->hide();
-            cartao->setObjectName(QString());
-            cartao->Tag = 0;
-            for (QObject *parte : cartao->children())
-                parte->setObjectName(QString());
-            static_cast<FotoCartao *>(cartao->children().at(0))->DefineFoto(QImage());
-            guardados_.append(cartao);
+            guardados_.append(static_cast<PainelClicavel *>(w));
+            guardaCartao(static_cast<PainelClicavel *>(w));
         }
     } else {
         qDeleteAll(cartoes);

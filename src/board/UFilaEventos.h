@@ -74,8 +74,9 @@ public:
     RecargaAoVivo *Recarga() const { return recargaAoVivo_; }
     // Draws a queue read by the queue reader: its cards and the court grid. Cards already on
     // the board are moved and recoloured, new ones built with their thumbnails and the ones
-    // gone freed, so a reload after an operation shows what a full reload shows.
-    void MostraFila(const FilaDoLocal &fila);
+    // gone put away, so a reload after an operation shows what a full reload shows. With
+    // `todasAsFotos` every card's thumbnail is read again, not only the new cards'.
+    void MostraFila(const FilaDoLocal &fila, bool todasAsFotos = false);
     void MostraQuadras(const FilaDoLocal &fila);
     // The court grid shows these courts as read (the clock aside).
     bool MostraAsQuadras(const FilaDoLocal &fila) const;
@@ -207,6 +208,10 @@ private:
     bool carregando_ = false;
     // Cards put away by LimpaCartoes, for the next load to reuse.
     QList<PainelClicavel *> guardados_;
+    // Puts a card away, nameless and hidden, for a later load to reuse.
+    void guardaCartao(PainelClicavel *cartao);
+    // Reads the queue and draws it (see MostraFila).
+    void carregaFila(bool todasAsFotos);
     bool recargaPendente_ = false;
     std::unique_ptr<LinkFacial> linkFacial_;
     // Menu operations running (one may open another through the message pump).

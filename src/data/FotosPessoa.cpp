@@ -20,15 +20,6 @@ QString FiltroFotoPessoa(int Codigo, int tipo, int CodigoDependente)
     return QStringLiteral(" codigo = ") + QString::number(Codigo) + restoDoFiltro(tipo, CodigoDependente);
 }
 
-QString FiltroFotoMembros(const QList<int> &matriculas)
-{
-    QStringList numeros;
-    numeros.reserve(matriculas.size());
-    for (int m : matriculas)
-        numeros.append(QString::number(m));
-    return QStringLiteral(" codigo in (") + numeros.join(QLatin1Char(',')) + QLatin1Char(')') + restoDoFiltro(0, 0);
-}
-
 std::optional<ImagemJpeg> FotoComoJpeg(const QByteArray &dados, const QString &tipo, QSize tamanhoMinimo)
 {
     QByteArray bytes = BytesJpeg(FotoArmazenada{dados, tipo});

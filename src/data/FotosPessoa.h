@@ -17,9 +17,6 @@ struct ImagemJpeg {
 // rows as fetches find them (kind and dependant may be null; a dependant of 0 or less is 0).
 QString FiltroFotoPessoa(int Codigo, int tipo, int CodigoDependente);
 
-// The same filter for several members (kind 0, the holder): " codigo in (...) and ...".
-QString FiltroFotoMembros(const QList<int> &matriculas);
-
 // A stored file as a JPEG photo: JPEG as it is, PNG drawn onto a white bitmap and encoded.
 // The picture is decoded no smaller than `tamanhoMinimo` (full size when it is invalid);
 // nothing when it cannot be decoded.

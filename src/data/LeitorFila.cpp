@@ -14,11 +14,6 @@
 
 namespace leitorFila {
 
-namespace {
-// Firebird refuses IN lists of more than 1500 values; a longer queue takes a few statements.
-constexpr int kMaximoPorLista = 1500;
-} // namespace
-
 QString SqlFila()
 {
     return QStringLiteral("select Matricula, Nome, Data, Codigo, equipe, categoria  from cadastrados where evento = ? "
@@ -57,11 +52,17 @@ QString SqlDescricaoLocal()
     return QStringLiteral("select DESCRICAO from EVENTOS where CODIGO = ?");
 }
 
-QString SqlMiniaturas(const QList<int> &matriculas)
+QString SqlMiniaturas()
 {
+    // One text whatever the queue's length: prepared once, it serves every load, where a
+    // list of the members' numbers spelled out would be a new statement to prepare each time.
+    QStringList marcadores;
+    for (int i = 0; i < kMiniaturasPorLote; ++i)
+        marcadores.append(QStringLiteral("?"));
     return QStringLiteral("select codigo, coalesce(imagem_mini, imagem)  , iif(imagem_mini is null, tipoimg, tipoimg_mini) "
-                          " from fotos where ") +
-           FiltroFotoMembros(matriculas) + QStringLiteral(" and imagem is not null ");
+                          " from fotos where codigo in (") +
+           marcadores.join(QLatin1Char(',')) +
+           QStringLiteral(") and coalesce(tipo,0) = 0 and coalesce(codigodependente, 0) = 0 and imagem is not null ");
 }
 
 QList<EntradaDaFila> LeEntradas(TFDQueryLegado &consulta, int evento)
@@ -177,12 +178,16 @@ QHash<int, MiniaturaCartao> LeMiniaturas(TDM &dm, const QList<int> &matriculas, 
             distintas.append(m);
         }
     dm.SQLConnIMG.Open();
-    TFDQueryLegado consulta(&dm.SQLConnIMG.Conexao());
-    for (int inicio = 0; inicio < distintas.size(); inicio += kMaximoPorLista) {
-        consulta.setCommandtext(SqlMiniaturas(distintas.mid(inicio, kMaximoPorLista)));
+    // The display reads from timers and database events, which may come while the board's
+    // load waits for the server: the one that comes second gets a query of its own.
+    ReservaConsulta consulta(dm.miniaturasFila);
+    consulta->setCommandtext(SqlMiniaturas());
+    for (int inicio = 0; inicio < distintas.size(); inicio += kMiniaturasPorLote) {
+        for (int i = 0; i < kMiniaturasPorLote; ++i)
+            consulta->Params(i).AsInteger(distintas.at(std::min(inicio + i, int(distintas.size()) - 1)));
         // Each photo is decoded as its row arrives and its bytes let go: the result of a long
         // queue never sits in memory whole.
-        consulta.Percorre([&](const TFDQueryLegado &linha) {
+        consulta->Percorre([&](const TFDQueryLegado &linha) {
             const int codigo = linha.Fields(0).AsInteger();
             // A member with several stored photos shows one of them, as a single fetch would.
             if (miniaturas.contains(codigo) || linha.Fields(1).IsNull())

@@ -68,8 +68,10 @@ QString SqlContaQuadras();
 QString SqlQuadras(const QString &filtro);
 // The location's description (EVENTOS.DESCRICAO).
 QString SqlDescricaoLocal();
-// Thumbnails (or photos where there is none) of several members, one row per stored photo.
-QString SqlMiniaturas(const QList<int> &matriculas);
+// Thumbnails (or photos where there is none) of up to `kMiniaturasPorLote` members, given as
+// that many parameters (a shorter list repeats its last number), one row per stored photo.
+inline constexpr int kMiniaturasPorLote = 64;
+QString SqlMiniaturas();
 
 // Reads the queue on `consulta` (left closed).
 QList<EntradaDaFila> LeEntradas(TFDQueryLegado &consulta, int evento);
@@ -83,8 +85,8 @@ FilaDoLocal Le(TDM &dm, int evento);
 // The thumbnails of the members, by member number, kept the way a card keeps them: a JPEG
 // no larger than a few card pictures stays compressed; a larger photo (one without a
 // thumbnail, say) is decoded at once no smaller than `tamanho`. A member without a photo, or
-// whose large photo cannot be decoded, is absent. One statement on the images database;
-// nothing when there is none.
+// whose large photo cannot be decoded, is absent. One prepared statement on the images
+// database, run once per `kMiniaturasPorLote` members; nothing when there is none.
 QHash<int, MiniaturaCartao> LeMiniaturas(TDM &dm, const QList<int> &matriculas, QSize tamanho);
 // Whether a JPEG of this size and these bytes is kept compressed for a card of `tamanho`.
 bool GuardaComprimida(QSize imagem, qsizetype bytes, QSize tamanho);

@@ -113,6 +113,7 @@ void TDM::LigaConsultas()
     }
     ibQryIMG.SetConnection(&SQLConnIMG.Conexao());
     sqlIMG.SetConnection(&SQLConnIMG.Conexao());
+    miniaturasFila.SetConnection(&SQLConnIMG.Conexao());
 }
 
 bool TDM::SemBancoUtilizavel() const

@@ -83,6 +83,8 @@ public:
     TFDQueryLegado LogSucesso;
     TFDQueryLegado ibQryIMG;
     TFDQueryLegado sqlIMG;
+    // The cards' thumbnails: its prepared batch statement outlives each load.
+    TFDQueryLegado miniaturasFila;
     ConfigCache config;
     // This computer's settings, over the club connection, `config` and the write path.
     ConfiguracaoCPU Configuracao{SQLConnection1, config, *this};

@@ -9,6 +9,7 @@
 
 #include <QMouseEvent>
 #include <QScrollArea>
+#include <QSet>
 #include <QTableWidget>
 
 #include <QTest>
@@ -467,6 +468,77 @@ TEST(FilaEventos, AfterTheDrawAndCourtEntryTheCardsAreWhatAFullReloadShows)
     f.LimpaCartoes(true, &f);
     EXPECT_EQ(depoisDaEntrada, vistaDosCartoes(t));
     EXPECT_LT(t.cartoes().size(), 9);
+}
+
+namespace {
+
+// Counts the times cards in the board's box are hidden.
+struct ContaOcultos : QObject {
+    int ocultos = 0;
+    bool eventFilter(QObject *, QEvent *e) override
+    {
+        ocultos += e->type() == QEvent::Hide;
+        return false;
+    }
+};
+
+} // namespace
+
+TEST(FilaEventos, AFullReloadKeepsTheCardsOnScreenAndGivesThemTheQueueAsItIsNow)
+{
+    QuadroDeTeste t;
+    const int a = t.entrada(10, 1001, QStringLiteral("1"));
+    const int b = t.entrada(10, 1003, QStringLiteral("2"));
+    const int c = t.entrada(10, 1004, QStringLiteral("2"));
+    t.entrada(30, 1005, QStringLiteral("9"));
+    TFrmFilaEventos &f = t.abre();
+    t.seleciona(10);
+    const QList<PainelClicavel *> antes = t.cartoes();
+    ASSERT_EQ(antes.size(), 3);
+    ContaOcultos filtro;
+    for (PainelClicavel *p : antes)
+        p->installEventFilter(&filtro);
+    f.MarcaCartao(t.cartao(a));
+    // Meanwhile another station serves one entry and adds another, and member 1001 gets a
+    // new thumbnail.
+    t.executaClube({"update cadastrados set pago = 'T' where matricula = 1003"});
+    const int d = t.entrada(10, 1006, QStringLiteral("3"));
+    {
+        fb::Connection imagens;
+        imagens.attach(t.m.imagens);
+        TFDQueryLegado foto(&imagens);
+        foto.setCommandtext(QStringLiteral("update fotos set imagem_mini = ? where codigo = 1001"));
+        foto.Params(0).AsBlob(testing_support::jpegDeCor(QSize(120, 160), Qt::yellow));
+        foto.ExecSQL();
+    }
+
+    t.seleciona(10);
+    // The same widgets, none hidden: the served entry's card serves the new entry.
+    EXPECT_EQ(filtro.ocultos, 0);
+    QList<PainelClicavel *> depois = t.cartoes();
+    EXPECT_EQ(QSet<PainelClicavel *>(depois.begin(), depois.end()), QSet<PainelClicavel *>(antes.begin(), antes.end()));
+    EXPECT_EQ(t.cartao(b), nullptr);
+    for (int codigo : {a, c, d})
+        ASSERT_NE(t.cartao(codigo), nullptr) << codigo;
+    EXPECT_EQ(texto(t.cartao(d), QStringLiteral("etiqueta_%1").arg(d)), QStringLiteral("%1-SÓCIO 1006").arg(d));
+    EXPECT_EQ(t.cartao(d)->geometry(), QRect(2 * 161, 10, 160, 268));
+    // Marks go; every picture is read again.
+    EXPECT_EQ(t.cartao(a)->Cor(), cores::clHighlight);
+    const QImage foto = t.cartao(a)->findChild<FotoCartao *>(QStringLiteral("imagem_%1").arg(a))->Foto();
+    ASSERT_FALSE(foto.isNull());
+    EXPECT_GT(qRed(foto.pixel(foto.width() / 2, foto.height() / 2)), 200);
+    EXPECT_GT(qGreen(foto.pixel(foto.width() / 2, foto.height() / 2)), 200);
+
+    // Another location with fewer entries: the cards not needed leave the screen, none is built.
+    t.seleciona(30);
+    ASSERT_EQ(t.cartoes().size(), 1);
+    int visiveis = 0;
+    for (PainelClicavel *p : f.sb->widget()->findChildren<PainelClicavel *>(Qt::FindDirectChildrenOnly)) {
+        EXPECT_TRUE(antes.contains(p));
+        visiveis += p->isVisible();
+    }
+    EXPECT_EQ(visiveis, 1);
+    EXPECT_EQ(f.sb->widget()->height(), 287 + 10);
 }
 
 TEST(FilaEventos, ClearingRemovesEntriesOfNoLocationAndTheCards)
