@@ -140,7 +140,6 @@ void TFrmFilaEventos::MostraFila(const FilaDoLocal &fila, bool todasAsFotos)
     // The box takes its final size at once: growing it card by card would lay out the
     // scroll area again for every row.
     const int linhas = (static_cast<int>(fila.entradas.size()) + CartoesPorLinha - 1) / CartoesPorLinha;
-    conteudo->setUpdatesEnabled(false);
     conteudo->resize(CartoesPorLinha * LarguraColuna, linhas > 0 ? linhas * AlturaLinha + 10 : 0);
     for (const EntradaDaFila &e : fila.entradas) {
         if (e.iniciaEquipe)
@@ -165,7 +164,6 @@ void TFrmFilaEventos::MostraFila(const FilaDoLocal &fila, bool todasAsFotos)
     for (PainelClicavel *cartao : std::as_const(sobras))
         if (!naFila.contains(cartao->Tag))
             guardaCartao(cartao);
-    conteudo->setUpdatesEnabled(true);
     MostraQuadras(fila);
 }
 

@@ -62,6 +62,10 @@ PainelClicavel::PainelClicavel(QWidget *parent) : QLabel(parent)
 
 void PainelClicavel::DefineCor(const QColor &cor)
 {
+    // A reload gives most cards the colour they have: asking for a repaint of each would cost
+    // the reload more than everything else it does.
+    if (testAttribute(Qt::WA_SetPalette) && palette().color(QPalette::Window) == cor)
+        return;
     QPalette p = palette();
     p.setColor(QPalette::Window, cor);
     setPalette(p);
