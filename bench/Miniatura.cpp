@@ -145,7 +145,7 @@ int main(int argc, char **argv)
     dm.DataModuleCreate({QStringLiteral("FilaEventos")});
     while (!dm.Configuracoes_realizadas && !aplicacao::terminoSolicitado())
         QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-    exige(dm.ExisteIMG, "the images database is not usable");
+    exige(dm.ExisteIMG(), "the images database is not usable");
 
     fb::Connection imagens;
     imagens.attach(dm.SQLConnIMG.Conexao().params());

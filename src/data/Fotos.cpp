@@ -70,7 +70,7 @@ QByteArray BytesJpeg(const FotoArmazenada &foto)
 
 std::optional<FotoArmazenada> LeFotoArmazenada(TDM &dm, int Codigo, int tipo, int CodigoDependente, bool Miniatura)
 {
-    if (!dm.ExisteIMG)
+    if (!dm.ExisteIMG())
         return std::nullopt;
     QCoreApplication::processEvents();
     dm.SQLConnIMG.Open();
@@ -106,7 +106,7 @@ std::optional<ImagemJpeg> TDM::BuscaFoto(int Codigo, int tipo, int CodigoDepende
 bool TDM::ExisteFotoCadastro(int Codigo, int tipo, int CodigoDependente, bool Miniatura, bool Desconecta)
 {
     Q_UNUSED(Desconecta);
-    if (!ExisteIMG)
+    if (!ExisteIMG())
         return false;
     SQLConnIMG.Open();
     ibQryIMG.Close();

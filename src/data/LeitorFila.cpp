@@ -168,7 +168,7 @@ bool GuardaComprimida(QSize imagem, qsizetype bytes, QSize tamanho)
 QHash<int, MiniaturaCartao> LeMiniaturas(TDM &dm, const QList<int> &matriculas, QSize tamanho)
 {
     QHash<int, MiniaturaCartao> miniaturas;
-    if (!dm.ExisteIMG || matriculas.isEmpty())
+    if (!dm.ExisteIMG() || matriculas.isEmpty())
         return miniaturas;
     QList<int> distintas;
     QSet<int> vistas;

@@ -236,21 +236,43 @@ void TDM::AbreQryPadrao()
 
 void TDM::ProvaBancoImagens()
 {
+    existeImg_ = false;
+    provaImagens_ = {};
     const QString stringBanco = LeConfBaseDados(QStringLiteral("IMG"), PrefixoEmpresa);
-    if (stringBanco.trimmed().isEmpty() || stringBanco.compare(QLatin1String("tembro_000.gdb"), Qt::CaseInsensitive) == 0) {
-        ExisteIMG = false;
+    if (stringBanco.trimmed().isEmpty() || stringBanco.compare(QLatin1String("tembro_000.gdb"), Qt::CaseInsensitive) == 0)
         return;
-    }
     aplicaCredenciais(SQLConnIMG, CalculaCredenciais(stringBanco, PrefixoEmpresa, TipoBanco::Imagens));
-    try {
-        SQLConnIMG.Open();
-    } catch (const std::exception &) {
-    }
-    ExisteIMG = SQLConnIMG.Connected();
-    try {
-        SQLConnIMG.Close();
-    } catch (const std::exception &) {
-    }
+    const fb::ConnectionParams parametros = SQLConnIMG.Parametros();
+    auto prova = [parametros, biblioteca = biblioteca_] {
+        try {
+            fb::Connection conexao(biblioteca);
+            conexao.attach(parametros);
+            conexao.detach();
+            return true;
+        } catch (const std::exception &) {
+            return false;
+        }
+    };
+    // A server's answer is awaited here: it is quick, and the connection's waits belong to
+    // the window's thread.
+    if (parametros.database.indexOf(QLatin1Char(':')) > 1)
+        existeImg_ = prova();
+    else
+        provaImagens_ = std::async(std::launch::async, prova);
+}
+
+bool TDM::ExisteIMG()
+{
+    if (provaImagens_.valid())
+        existeImg_ = provaImagens_.get();
+    return existeImg_;
+}
+
+void TDM::DefineExisteIMG(bool existe)
+{
+    if (provaImagens_.valid())
+        provaImagens_.get();
+    existeImg_ = existe;
 }
 
 void TDM::AvisaArquivoIniInutil(const QString &chave)

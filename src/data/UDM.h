@@ -21,6 +21,7 @@
 #include <QStringList>
 #include <QTimer>
 #include <functional>
+#include <future>
 #include <memory>
 #include <optional>
 
@@ -56,7 +57,11 @@ public:
     QDateTime HoraInicio_carregamento;
     int Nivel_Log = 9;
     int Nivel_log_inicial = 9;
-    bool ExisteIMG = false;
+    // Whether the images database could be connected at start-up. The probe of a database
+    // on this computer runs beside the board's first moments (see PreparaProvaImagens): the
+    // first question waits for its answer.
+    bool ExisteIMG();
+    void DefineExisteIMG(bool existe);
     // The club database holds this program's history of the queue and play-time limits
     // (added at start-up to a database made before them) and this user may write them; false
     // otherwise, and the program works without them.
@@ -239,7 +244,13 @@ private:
     void AbreQryPadrao();
     // Says which settings file lacks what, when it does not name the main database.
     void AvisaArquivoIniInutil(const QString &chave);
+    // Whether the images database opens (ExisteIMG), leaving it closed. A file of this
+    // computer is opened on a thread of its own, on a connection of its own, while start-up
+    // goes on: the embedded engine spends most of an attach searching for its collation
+    // library, and nothing needs photos before the board is on screen.
     void ProvaBancoImagens();
+    bool existeImg_ = false;
+    std::future<bool> provaImagens_;
     bool RegistraEstacao();
     void CriaJanelaMensagem();
     void FechaJanelaMensagem();

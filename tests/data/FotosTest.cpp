@@ -38,7 +38,7 @@ protected:
     {
         m.configuraPadrao();
         dm = &m.inicia();
-        ASSERT_TRUE(dm->ExisteIMG);
+        ASSERT_TRUE(dm->ExisteIMG());
         imagens.attach(m.imagens);
     }
     void foto(const QString &colunas, const QString &valores, const QByteArray &imagem, const QByteArray &mini = QByteArray())
@@ -94,7 +94,7 @@ TEST_F(FotosTest, FetchingPhotosAndThumbnails)
     EXPECT_FALSE(dm->ExisteFotoCadastro(2, 0, 0, true, true));
     EXPECT_TRUE(dm->ExisteFotoCadastro(2, 0, 0, false, true));
 
-    dm->ExisteIMG = false;
+    dm->DefineExisteIMG(false);
     EXPECT_FALSE(dm->BuscaIMG(1, 0, 0, true, true, true).has_value());
     EXPECT_FALSE(dm->ExisteFotoCadastro(1, 0, 0, false, true));
 }

@@ -43,7 +43,7 @@ TEST(Inicializacao, StartsOnTheClubDatabaseAndLoadsTheConfiguration)
     ASSERT_TRUE(dm.Configuracoes_realizadas) << m.dialogos.textos().join('|').toStdString();
     EXPECT_FALSE(aplicacao::terminoSolicitado());
     EXPECT_TRUE(dm.SQLConnection1.Connected());
-    EXPECT_TRUE(dm.ExisteIMG);
+    EXPECT_TRUE(dm.ExisteIMG());
     EXPECT_FALSE(dm.SQLConnIMG.Connected()); // probed, then left for the photo store
     EXPECT_EQ(dm.QryPadrao.FieldByName(QStringLiteral("CodigodoClube")).AsInteger(), 1);
     EXPECT_EQ(dm.BibliotecaEscolhida, QStringLiteral("fbclient30.dll"));
@@ -131,7 +131,7 @@ TEST(Inicializacao, CompanyChoiceOffersTheConfiguredCompaniesWithGaps)
     EXPECT_EQ(m.empresasOferecidas[1].texto, m.clube.database);
     EXPECT_EQ(dm.PrefixoEmpresa, QStringLiteral("#CONF3#"));
     EXPECT_TRUE(dm.Configuracoes_realizadas);
-    EXPECT_TRUE(dm.ExisteIMG);
+    EXPECT_TRUE(dm.ExisteIMG());
 }
 
 TEST(Inicializacao, CancelledCompanyChoiceEndsTheProgram)
@@ -222,7 +222,7 @@ TEST(Inicializacao, MissingImagesDatabaseLeavesPhotosOff)
     m.configura(QStringLiteral("[geral]\r\nBase de dados TEMBRO={clube}\r\nBase de dados IMG=/nao/existe/img.fdb\r\n"));
     TDM &dm = m.inicia();
     EXPECT_TRUE(dm.Configuracoes_realizadas);
-    EXPECT_FALSE(dm.ExisteIMG);
+    EXPECT_FALSE(dm.ExisteIMG());
     EXPECT_TRUE(m.dialogos.pedidos.isEmpty());
 }
 
