@@ -47,6 +47,9 @@ TEST_P(SincroniaFacialEmCadaBanco, PassesSendNewPhotosStoredTemplatesAndDeletion
     EXPECT_EQ(t.comandos(), QStringList({QStringLiteral(" add %1faces/%2.jpg %2").arg(R).arg(a),
                                          QStringLiteral(" get %1Encodings/%2.min").arg(R).arg(b),
                                          QStringLiteral(" add %1faces/%2.jpg %2").arg(R).arg(f)}));
+    // The stand-in was asked once whether it takes photos in batches; it has no such form,
+    // so it got one command per run.
+    EXPECT_EQ(t.sondagens, 1);
     EXPECT_EQ(t.le(R + QStringLiteral("faces/%1.jpg").arg(a)), fotoA);
     EXPECT_EQ(t.le(R + QStringLiteral("Encodings/%1.min").arg(b)), QByteArray("TEMPLATE-B"));
     EXPECT_EQ(QDir(R + QStringLiteral("faces")).entryList(QDir::Files),
@@ -70,6 +73,7 @@ TEST_P(SincroniaFacialEmCadaBanco, PassesSendNewPhotosStoredTemplatesAndDeletion
     t.foto(1009, 0, 0, foto('g'), QStringLiteral("jpg"), QStringLiteral("T"), QStringLiteral("2026-12-01T10:00:04.500"));
     t.sincroniza();
     EXPECT_EQ(t.comandos(), QStringList({QStringLiteral(" del %1").arg(f)}));
+    EXPECT_EQ(t.sondagens, 1) << "the same engine is not asked again";
     EXPECT_EQ(t.configuracao(QStringLiteral("Data Reconhecimento Facial")), QStringLiteral("01/12/2026 10:00:05"));
 
     // Nothing changed: nothing is run and the status line shows the same watermark.
