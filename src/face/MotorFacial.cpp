@@ -99,16 +99,6 @@ void MotorFacial::leSaida()
         limite_.start(limiteSegundos_ * 1000);
 }
 
-void MotorFacial::Interrompe()
-{
-    if (!processo_)
-        return;
-    processo_->disconnect();
-    processo_->kill();
-    processo_->waitForFinished(5000);
-    termina(Resultado::Interrompido);
-}
-
 void MotorFacial::termina(Resultado resultado)
 {
     limite_.stop();

@@ -17,8 +17,7 @@ public:
     enum class Resultado {
         Concluido,    // the program ran to its end (its exit code is the engine's business)
         NaoIniciado,  // the program could not be started
-        TempoEsgotado, // the program ran past the limit and was ended
-        Interrompido   // the run was ended from outside (the program is quitting); the program was ended
+        TempoEsgotado  // the program ran past the limit (or past it since its last line of progress) and was ended
     };
 
     // `programa` runs in its own folder; `limiteSegundos` bounds each run (a run that reports
@@ -36,8 +35,6 @@ public:
     bool Inicia(const QStringList &argumentos, std::function<void(Resultado, const QByteArray &saida)> aoTerminar,
                 std::function<void(const QByteArray &linha)> aoLinha = {});
     bool EmExecucao() const { return processo_ != nullptr; }
-    // Ends the run in hand, which then ends as Interrompido.
-    void Interrompe();
 
     // The time limit of an engine run: "Espera reconhecimento facial" in section "geral" of
     // the settings file, in seconds; 120 when absent or not a positive number.

@@ -177,12 +177,13 @@ void LinkFacial::executaLote(size_t inicio, size_t fim)
     motor_->Inicia(
         {QStringLiteral("lote"), arquivoLista},
         [this, inicio, fim, feitos, respondidos](MotorFacial::Resultado resultado, const QByteArray &) {
-            if (resultado != MotorFacial::Resultado::Concluido) {
+            if (resultado == MotorFacial::Resultado::TempoEsgotado) {
                 // The face set is written at the end of the run: none of its items counts, and
                 // the item in hand is the one named.
                 aposExecucao(inicio, std::min(fim, inicio + *respondidos + 1), resultado, {});
                 return;
             }
+            // Not started: the rows are passed over, as one command per run would pass them.
             aposExecucao(inicio, fim, resultado, *feitos);
         },
         [this, inicio, fim, feitos, respondidos](const QByteArray &linha) {
@@ -202,16 +203,15 @@ void LinkFacial::aposExecucao(size_t inicio, size_t fim, MotorFacial::Resultado 
 {
     PassoSincronia &p = *passo_;
     try {
-        if (resultado == MotorFacial::Resultado::TempoEsgotado || resultado == MotorFacial::Resultado::Interrompido) {
+        if (resultado == MotorFacial::Resultado::TempoEsgotado) {
             // Not handled: the watermark must stay before these rows. Rows changed together
             // share one stamp, and an earlier row may already have moved the watermark to it.
             const QDateTime deste = p.itens[inicio].modificacao;
             if (deste.isValid() && dataHoraAtualizacao_.isValid() && dataHoraAtualizacao_ >= deste)
                 dataHoraAtualizacao_ = deste.addMSecs(-1);
-            if (resultado == MotorFacial::Resultado::TempoEsgotado)
-                p.aviso = QStringLiteral("Reconhecimento facial sem resposta em %1 s; a foto %2 será enviada novamente")
-                              .arg(limiteMotor_)
-                              .arg(p.itens[fim - 1].nId);
+            p.aviso = QStringLiteral("Reconhecimento facial sem resposta em %1 s; a foto %2 será enviada novamente")
+                          .arg(limiteMotor_)
+                          .arg(p.itens[fim - 1].nId);
             concluiPasso();
             return;
         }
