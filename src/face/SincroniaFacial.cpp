@@ -176,7 +176,8 @@ void LinkFacial::executaLote(size_t inicio, size_t fim)
     auto respondidos = std::make_shared<size_t>(0);
     motor_->Inicia(
         {QStringLiteral("lote"), arquivoLista},
-        [this, inicio, fim, feitos, respondidos](MotorFacial::Resultado resultado, const QByteArray &) {
+        [this, inicio, fim, feitos, respondidos, arquivoLista](MotorFacial::Resultado resultado, const QByteArray &) {
+            QFile::remove(arquivoLista);
             if (resultado == MotorFacial::Resultado::TempoEsgotado) {
                 // The face set is written at the end of the run: none of its items counts, and
                 // the item in hand is the one named.

@@ -128,6 +128,7 @@ TEST(MotorFacialReal, ABatchSyncEnrolsEveryPhotoInFewRuns)
     t.sincroniza();
     const QStringList execucoes = QString::fromUtf8(LinkFacialDeTeste::le(t.R + QStringLiteral("execucoes.log"))).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
     EXPECT_EQ(execucoes, (QStringList{QStringLiteral("--version"), QStringLiteral("lote"), QStringLiteral("lote")}));
+    EXPECT_FALSE(QFile::exists(t.R + QStringLiteral("lote_sincronia.txt"))) << "the list goes with its run";
     for (int i = 0; i < n; ++i) {
         if (i % 3 == 2)
             EXPECT_EQ(t.modeloGuardado(ids[i]), QByteArray("<none>")) << i;
