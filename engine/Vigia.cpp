@@ -13,6 +13,8 @@
 #include <memory>
 #include <iostream>
 #include <ostream>
+#include <string>
+#include <vector>
 
 namespace motor {
 
@@ -45,6 +47,14 @@ Assinatura assinaturaDe(const std::filesystem::path &arquivo)
     return a;
 }
 
+// The identification file still holds a report the board has not taken: the board reads its
+// first line and, while it handles it, leaves an empty file (which may be replaced).
+bool pendente(const std::filesystem::path &arquivo)
+{
+    struct stat s {};
+    return ::stat(arquivo.c_str(), &s) == 0 && s.st_size > 0;
+}
+
 } // namespace
 
 void vigia(const std::filesystem::path &pasta, const Configuracao &config, FonteQuadros &fonte, std::ostream &relato)
@@ -56,6 +66,25 @@ void vigia(const std::filesystem::path &pasta, const Configuracao &config, Fonte
     lida.tamanho = -1;
     std::unique_ptr<Reconhecedor> reconhecedor;
     std::map<std::string, double> ultimoRelato;
+
+    const std::filesystem::path arquivoIdentificacao = pasta / "tembro_identificacao.txt";
+    // Reports of people seen while the file still held an earlier report, oldest first.
+    struct Espera {
+        std::string id;
+        std::string linha;
+        double segundos;
+    };
+    std::vector<Espera> fila;
+    const auto escreve = [&](const std::string &linha) {
+        try {
+            gravaAtomico(arquivoIdentificacao, linha);
+            return true;
+        } catch (const std::exception &e) {
+            // The watch goes on.
+            std::cerr << "commands: " << e.what() << std::endl;
+            return false;
+        }
+    };
 
     const auto inicio = std::chrono::steady_clock::now();
     long quadros = 0;
@@ -74,6 +103,12 @@ void vigia(const std::filesystem::path &pasta, const Configuracao &config, Fonte
                 relato << "conjunto de faces ilegível: " << e.what() << std::endl;
             }
         }
+        // A report waiting for the file goes as soon as the board has taken the last one;
+        // one that waited a whole repeat interval is dropped (the person, if still there, is
+        // reported afresh), so a board started later never gets a stale visitor.
+        std::erase_if(fila, [&](const Espera &e) { return segundos - e.segundos >= config.intervaloRepeticao; });
+        if (!fila.empty() && !pendente(arquivoIdentificacao) && escreve(fila.front().linha))
+            fila.erase(fila.begin());
         if (!reconhecedor)
             continue;
         const cv::Mat cinza = cinzaDe(quadro);
@@ -85,13 +120,14 @@ void vigia(const std::filesystem::path &pasta, const Configuracao &config, Fonte
             const auto anterior = ultimoRelato.find(achada->id);
             if (anterior != ultimoRelato.end() && segundos - anterior->second < config.intervaloRepeticao)
                 continue;
-            try {
-                gravaAtomico(pasta / "tembro_identificacao.txt",
-                             achada->id + ',' + std::to_string(static_cast<int>(std::lround(achada->similaridade))) + "\r\n");
-            } catch (const std::exception &e) {
-                // Not reported, so the next frame tries again; the watch goes on.
-                std::cerr << "commands: " << e.what() << std::endl;
-                continue;
+            const std::string linha = achada->id + ',' + std::to_string(static_cast<int>(std::lround(achada->similaridade))) + "\r\n";
+            if (fila.empty() && !pendente(arquivoIdentificacao)) {
+                if (!escreve(linha))
+                    continue; // not reported, so the next frame tries again
+            } else {
+                // The board has not taken the last report yet: this one waits its turn.
+                std::erase_if(fila, [&](const Espera &e) { return e.id == achada->id; });
+                fila.push_back({achada->id, linha, segundos});
             }
             ultimoRelato[achada->id] = segundos;
             relato << "identificado " << achada->id << ' ' << std::lround(achada->similaridade) << ' ' << segundos << 's' << std::endl;

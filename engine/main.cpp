@@ -5,6 +5,11 @@
 //   commands get <template file>  enrols the face of a template; the identifier is the
 //                                 file's name without its extension
 //   commands del <id>             forgets <id> (and its Encodings/<id>.min)
+//   commands lote <list file>     runs many of the commands above in one run (Lote below): the
+//                                 libraries, the detector and the face set are loaded once
+//   commands --version            the engine's version and, on the line "capacidades:", the
+//                                 optional forms it offers ("lote"); a caller that finds no
+//                                 such line drives it one command per run
 //   commands watch --camera <device, video file or folder of pictures> [options]
 // Watch options: --similaridade-minima <0..100>, --intervalo-repeticao <seconds> (over
 // commands.ini, see Configuracao.h), --quadros-por-segundo <n> (a folder's rate, 10),
@@ -25,6 +30,8 @@
 #include <algorithm>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
+#include <memory>
 #include <iostream>
 #include <stdexcept>
 #include <string>
@@ -64,28 +71,32 @@ fs::path pastaEncodings(const fs::path &pasta, bool cria)
     return pasta / "Encodings";
 }
 
-int add(const fs::path &pasta, const Configuracao &config, const std::string &foto, const std::string &id)
+// The face of a member's photo, normalised; throws when the photo has no face or the faces of
+// more than one person.
+cv::Mat faceDaFoto(Detector &detector, const std::string &foto)
 {
-    validaId(id);
     const cv::Mat imagem = cv::imread(foto, cv::IMREAD_COLOR);
     if (imagem.empty())
         throw std::runtime_error("não foi possível ler a foto " + foto);
     const cv::Mat cinza = cinzaDe(imagem);
-    Detector detector(config.detector);
     const std::vector<cv::Rect> faces = facesDoRetrato(detector.faces(cinza));
     if (faces.empty())
         throw std::runtime_error("nenhuma face encontrada na foto " + foto);
     if (faces.size() > 1)
         throw std::runtime_error(std::to_string(faces.size()) + " faces na foto " + foto + "; ela deve mostrar uma só pessoa");
-    const cv::Mat face = Detector::normaliza(cinza, faces.front());
-    ConjuntoFaces conjunto = ConjuntoFaces::carrega(pasta);
-    gravaAtomico(pastaEncodings(pasta, true) / (id + ".min"), codificaModelo(face));
-    conjunto.inclui(id, face);
-    conjunto.grava(pasta);
-    return 0;
+    return Detector::normaliza(cinza, faces.front());
 }
 
-int get(const fs::path &pasta, const std::string &arquivo)
+// The three commands on a face set already loaded; the caller writes the set back.
+void add(const fs::path &pasta, Detector &detector, ConjuntoFaces &conjunto, const std::string &foto, const std::string &id)
+{
+    validaId(id);
+    const cv::Mat face = faceDaFoto(detector, foto);
+    gravaAtomico(pastaEncodings(pasta, true) / (id + ".min"), codificaModelo(face));
+    conjunto.inclui(id, face);
+}
+
+void get(ConjuntoFaces &conjunto, const std::string &arquivo)
 {
     const std::string id = fs::path(arquivo).stem().string();
     validaId(id);
@@ -95,21 +106,94 @@ int get(const fs::path &pasta, const std::string &arquivo)
     } catch (const std::exception &e) {
         throw std::runtime_error(arquivo + ": " + e.what());
     }
-    ConjuntoFaces conjunto = ConjuntoFaces::carrega(pasta);
     conjunto.inclui(id, face);
+}
+
+// True when the set changed.
+bool del(const fs::path &pasta, ConjuntoFaces &conjunto, const std::string &id)
+{
+    validaId(id);
+    const bool mudou = conjunto.remove(id);
+    const fs::path encodings = pastaEncodings(pasta, false);
+    if (!encodings.empty())
+        fs::remove(encodings / (id + ".min"));
+    return mudou;
+}
+
+int umComando(const fs::path &pasta, const Configuracao &config, const std::vector<std::string> &a)
+{
+    ConjuntoFaces conjunto = ConjuntoFaces::carrega(pasta);
+    if (a[0] == "add") {
+        validaId(a[2]);
+        Detector detector(config.detector);
+        add(pasta, detector, conjunto, a[1], a[2]);
+    } else if (a[0] == "get") {
+        get(conjunto, a[1]);
+    } else if (!del(pasta, conjunto, a[1]))
+        return 0;
     conjunto.grava(pasta);
     return 0;
 }
 
-int del(const fs::path &pasta, const std::string &id)
+std::vector<std::string> camposDaLinha(const std::string &linha)
 {
-    validaId(id);
+    std::vector<std::string> campos;
+    size_t inicio = 0;
+    for (;;) {
+        const size_t tab = linha.find('\t', inicio);
+        campos.push_back(linha.substr(inicio, tab == std::string::npos ? std::string::npos : tab - inicio));
+        if (tab == std::string::npos)
+            return campos;
+        inicio = tab + 1;
+    }
+}
+
+// Lote: the list file holds one command a line, its fields separated by tabs (so a path may
+// hold blanks): "add<TAB>photo<TAB>id", "get<TAB>template file", "del<TAB>id". Each is done as
+// its own command would do it, in order; after each one a line "<line number> ok" or
+// "<line number> erro <why>" goes to standard output at once, so the caller can follow the
+// run. A failed item changes nothing and the others go on. The face set is written once, at
+// the end: a run ended before that leaves the set as it was (the templates written in
+// Encodings/ meanwhile are harmless). Exit status 0 once the set is written, 2 when the list
+// cannot be read or the set cannot be written.
+int lote(const fs::path &pasta, const Configuracao &config, const std::string &lista)
+{
+    std::ifstream entrada(lista);
+    if (!entrada)
+        throw std::runtime_error("não foi possível ler a lista " + lista);
     ConjuntoFaces conjunto = ConjuntoFaces::carrega(pasta);
-    if (conjunto.remove(id))
+    std::unique_ptr<Detector> detector; // loaded by the first "add" only
+    bool mudou = false;
+    std::string linha;
+    for (int n = 1; std::getline(entrada, linha); ++n) {
+        if (!linha.empty() && linha.back() == '\r')
+            linha.pop_back();
+        if (linha.empty())
+            continue;
+        const std::vector<std::string> c = camposDaLinha(linha);
+        try {
+            if (c[0] == "add" && c.size() == 3) {
+                validaId(c[2]);
+                if (!detector)
+                    detector = std::make_unique<Detector>(config.detector);
+                add(pasta, *detector, conjunto, c[1], c[2]);
+                mudou = true;
+            } else if (c[0] == "get" && c.size() == 2) {
+                get(conjunto, c[1]);
+                mudou = true;
+            } else if (c[0] == "del" && c.size() == 2) {
+                mudou = del(pasta, conjunto, c[1]) || mudou;
+            } else
+                throw std::runtime_error("comando desconhecido");
+            std::cout << n << " ok" << std::endl;
+        } catch (const std::exception &e) {
+            std::string motivo = e.what();
+            std::replace(motivo.begin(), motivo.end(), '\n', ' ');
+            std::cout << n << " erro " << motivo << std::endl;
+        }
+    }
+    if (mudou)
         conjunto.grava(pasta);
-    const fs::path encodings = pastaEncodings(pasta, false);
-    if (!encodings.empty())
-        fs::remove(encodings / (id + ".min"));
     return 0;
 }
 
@@ -165,6 +249,8 @@ const char *uso =
     "uso: commands add <foto> <id>\n"
     "     commands get <arquivo .min>\n"
     "     commands del <id>\n"
+    "     commands lote <arquivo com um comando add, get ou del por linha, campos separados por tabulação>\n"
+    "     commands --version\n"
     "     commands watch --camera <dispositivo, vídeo ou pasta de imagens> [--similaridade-minima N]\n"
     "                    [--intervalo-repeticao segundos] [--quadros-por-segundo N] [--ritmo-real] [--repete]\n";
 
@@ -174,15 +260,17 @@ int main(int argc, char **argv)
 {
     const std::vector<std::string> a(argv + 1, argv + argc);
     try {
+        if (a.size() == 1 && a[0] == "--version") {
+            std::cout << "commands 2\ncapacidades: lote\n";
+            return 0;
+        }
         const fs::path pasta = fs::current_path();
         const Configuracao config = Configuracao::carrega(pasta);
         const std::string comando = a.empty() ? std::string() : a[0];
-        if (comando == "add" && a.size() == 3)
-            return add(pasta, config, a[1], a[2]);
-        if (comando == "get" && a.size() == 2)
-            return get(pasta, a[1]);
-        if (comando == "del" && a.size() == 2)
-            return del(pasta, a[1]);
+        if ((comando == "add" && a.size() == 3) || ((comando == "get" || comando == "del") && a.size() == 2))
+            return umComando(pasta, config, a);
+        if (comando == "lote" && a.size() == 2)
+            return lote(pasta, config, a[1]);
         if (comando == "watch")
             return watch(pasta, config, std::vector<std::string>(a.begin() + 1, a.end()));
         std::cerr << uso;

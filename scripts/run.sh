@@ -32,16 +32,7 @@ fi
 
 # A scene at one frame a second, played again and again: ten empty frames, then each face
 # for ten frames.
-rm -rf demo/quadros && mkdir -p demo/quadros
-n=0
-frame() { printf 'demo/quadros/%04d.jpg' "$n"; n=$((n + 1)); }
-for _ in $(seq 10); do convert -size 640x480 xc:gray60 "$(frame)"; done
-for f in "${FACES[@]}"; do
-  [ -f "$f" ] || continue
-  convert "$f" -resize 640x480 -background gray60 -gravity center -extent 640x480 "$BIN/Reconhecimento/quadro.jpg"
-  for _ in $(seq 10); do cp "$BIN/Reconhecimento/quadro.jpg" "$(frame)"; done
-  rm -f "$BIN/Reconhecimento/quadro.jpg"
-done
+bash scripts/cena-facial.sh demo/quadros "${FACES[@]}"
 (cd "$BIN/Reconhecimento" && exec ./commands watch --camera "$OLDPWD/demo/quadros" --ritmo-real --repete \
   --quadros-por-segundo 1 --intervalo-repeticao 300) &
 engine=$!

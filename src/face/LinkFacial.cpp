@@ -5,6 +5,7 @@
 #include "common/LogDebug.h"
 #include "data/ConfiguracaoCPU.h"
 #include "face/MotorFacial.h"
+#include "face/PassoSincronia.h"
 #include "face/PastaReconhecimento.h"
 #include "face/QuadroDoLink.h"
 

@@ -4,27 +4,41 @@
 // It owns both timers, the identification file's name and the watermark, and reaches the
 // board only through QuadroDoLink.
 
+#include "face/MotorFacial.h"
+
 #include <QDateTime>
+#include <QList>
 #include <QString>
 #include <QTimer>
 #include <exception>
 #include <functional>
+#include <memory>
 
 class QuadroDoLink;
+struct PassoSincronia;
 
 class LinkFacial {
 public:
     // `inicializaFacial`: the command line asked for the whole library to be sent again
     // (INICIALIZA_FACIAL). The identification file's name is fixed here, in the engine's folder.
     LinkFacial(QuadroDoLink &quadro, bool inicializaFacial);
+    // Ends an engine run still going.
+    ~LinkFacial();
 
     // Starts the link when a "Reconhecimento" folder exists in the current folder: the
     // identification file is removed, the watermark read, the sync timer started. False when
     // the link was not started.
     bool Inicia();
 
-    // One sync pass (SincroniaFacial.cpp), the sync timer's tick. Never entered again while it runs.
+    // Starts one sync pass (SincroniaFacial.cpp), the sync timer's tick, and returns: the
+    // engine runs in the background, one run at a time, and the pass goes on from the event
+    // loop as each run ends; at its end the sync timer starts again. A tick while a pass is
+    // going does nothing.
     void Sincroniza();
+    // A sync pass is going.
+    bool Sincronizando() const { return sincronizando_; }
+    // Photos the engine takes in one run when it offers its batch form ("lote").
+    static constexpr int kFotosPorLote = 50;
     // One identification poll (IdentificacaoFacial.cpp), the identification timer's tick.
     void Identifica();
 
@@ -49,7 +63,13 @@ public:
     static bool Tenta(const std::function<bool()> &acao);
 
 private:
-    void passoSincronia();
+    void iniciaPasso();
+    void continuaPasso();
+    void executaLote(size_t inicio, size_t fim);
+    void executaUm(size_t indice);
+    void aposExecucao(size_t inicio, size_t fim, MotorFacial::Resultado resultado, const QList<bool> &feitos);
+    void concluiPasso();
+    void terminaPasso(bool concluida);
     void passoIdentificacao();
     void identificaFoto(const QString &campo);
     // A database or file error ends the pass: shown on the status line and logged; the
@@ -66,4 +86,10 @@ private:
     bool sincronizando_ = false;
     bool identificando_ = false;
     int limiteMotor_ = 120;
+    std::unique_ptr<PassoSincronia> passo_;
+    std::unique_ptr<MotorFacial> motor_;
+    // Whether the engine offers its batch form, asked once of each engine program (its path
+    // and change time); unknown until then.
+    QString motorSondado_;
+    bool motorTemLote_ = false;
 };

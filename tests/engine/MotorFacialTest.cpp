@@ -140,7 +140,8 @@ TEST_F(MotorFacial, EnrolledPeopleAreIdentifiedInChangedCopiesOfTheirPhotos)
     for (size_t k = 0; k < esperados.size(); ++k)
         EXPECT_NE(std::find(relatos.begin(), relatos.end(), esperados[k]), relatos.end()) << descricao[k] << " not identified";
     EXPECT_EQ(relatos.size(), esperados.size()) << "a frame was reported twice or as someone else";
-    EXPECT_EQ(identificado(), QStringLiteral("12"));
+    // No board took the first report: it is still the file's line.
+    EXPECT_EQ(identificado(), QStringLiteral("11"));
 }
 
 TEST_F(MotorFacial, AFaceNotEnrolledIsNeverReported)
@@ -249,8 +250,9 @@ TEST_F(MotorFacial, WatchReportsAPersonOncePerRepeatInterval)
     const std::vector<Relato> relatos = vigia(quadros, {QStringLiteral("--intervalo-repeticao"), QStringLiteral("10")});
     EXPECT_EQ(relatos, (std::vector<Relato>{{0, "3"}, {10, "3"}, {12, "4"}, {20, "3"}, {22, "4"}}));
 
-    // The last report is the file's first line, and no temporary file is left beside it.
-    EXPECT_EQ(identificado(), QStringLiteral("4"));
+    // No board took the first report: later ones never replaced it. No temporary file is left
+    // beside it.
+    EXPECT_EQ(identificado(), QStringLiteral("3"));
     const QStringList restos = QDir(R).entryList({QStringLiteral("*.novo*")}, QDir::Files);
     EXPECT_TRUE(restos.isEmpty()) << restos.join(QLatin1Char(' ')).toStdString();
 }
@@ -275,3 +277,48 @@ TEST_F(MotorFacial, TheRepeatIntervalComesFromTheSettingsFileByDefault)
 }
 
 } // namespace
+
+TEST_F(MotorFacial, BatchRunsEachCommandOfItsListAndSaysHowEachWent)
+{
+    const Execucao versao = roda({QStringLiteral("--version")});
+    EXPECT_EQ(versao.codigo, 0);
+    EXPECT_TRUE(versao.saida.contains(QStringLiteral("\ncapacidades: lote\n"))) << versao.saida.toStdString();
+
+    ASSERT_NO_FATAL_FAILURE(inclui(messi, QStringLiteral("9")));
+    // A folder with a blank in its name: the list's fields are separated by tabs.
+    QDir(R).mkpath(QStringLiteral("com espaco"));
+    const QString hopperEm = R + QStringLiteral("com espaco/h.jpg");
+    ASSERT_TRUE(QFile::copy(QString::fromUtf8(hopper.caminho), hopperEm));
+    const QString lista = R + QStringLiteral("lista.txt");
+    QFile f(lista);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(QStringLiteral("add\t%1\t21\n"
+                           "add\t%2\t22\n"
+                           "add\t%3\t23\n"
+                           "del\t9\n"
+                           "add\t%4\t../24\n"
+                           "mistura\t1\n")
+                .arg(fotoEm(astronauta, QStringLiteral("21")), hopperEm, fotoEm(semFace, QStringLiteral("23")),
+                     fotoEm(astronauta, QStringLiteral("24")))
+                .toUtf8());
+    f.close();
+    const Execucao e = roda({QStringLiteral("lote"), lista});
+    ASSERT_EQ(e.codigo, 0) << e.erro.toStdString();
+    const QStringList linhas = e.saida.split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    ASSERT_EQ(linhas.size(), 6) << e.saida.toStdString();
+    EXPECT_EQ(linhas[0], QStringLiteral("1 ok"));
+    EXPECT_EQ(linhas[1], QStringLiteral("2 ok"));
+    EXPECT_TRUE(linhas[2].startsWith(QStringLiteral("3 erro nenhuma face"))) << linhas[2].toStdString();
+    EXPECT_EQ(linhas[3], QStringLiteral("4 ok"));
+    EXPECT_TRUE(linhas[4].startsWith(QStringLiteral("5 erro "))) << "an identifier outside Encodings is refused";
+    EXPECT_TRUE(linhas[5].startsWith(QStringLiteral("6 erro "))) << linhas[5].toStdString();
+    for (const char *id : {"21", "22"})
+        EXPECT_TRUE(QFile::exists(R + QStringLiteral("Encodings/%1.min").arg(QLatin1String(id)))) << id;
+    for (const char *id : {"23", "9"})
+        EXPECT_FALSE(QFile::exists(R + QStringLiteral("Encodings/%1.min").arg(QLatin1String(id)))) << id;
+
+    // The set written at the end holds what the list did: both enrolled, the one forgotten.
+    const std::vector<Relato> relatos = vigiaSemRepeticao(
+        {quadro(foto(hopper), Mudanca::Espelhada), quadro(foto(astronauta), Mudanca::Escura), quadro(foto(messi), Mudanca::Nenhuma)});
+    EXPECT_EQ(relatos, (std::vector<Relato>{{0, "22"}, {1, "21"}}));
+}

@@ -10,7 +10,9 @@
 #include "face/QuadroDoLink.h"
 #include "support/ModuloDados.h"
 
+#include <QCoreApplication>
 #include <QCryptographicHash>
+#include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
 #include <QImage>
@@ -158,16 +160,19 @@ public:
         return "MIN:" + QCryptographicHash::hash(foto, QCryptographicHash::Sha256).toHex();
     }
 
-    // The command lines the engine received since the last call.
+    // The command lines the engine received since the last call. The link's question whether
+    // the engine takes photos in batches (" --version") is counted in `sondagens`, not listed.
     QStringList comandos()
     {
         QFile log(R + QStringLiteral("comandos.log"));
         if (!log.open(QIODevice::ReadOnly))
             return {};
-        const QStringList linhas = QString::fromUtf8(log.readAll()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+        QStringList linhas = QString::fromUtf8(log.readAll()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
         log.remove();
+        sondagens += static_cast<int>(linhas.removeAll(QStringLiteral(" --version")));
         return linhas;
     }
+    int sondagens = 0;
     void controle(const QByteArray &texto)
     {
         QFile f(R + QStringLiteral("motor.controle"));
@@ -186,7 +191,16 @@ public:
         f.write(dados);
     }
 
-    void sincroniza() { link->Sincroniza(); }
+    // One whole sync pass: the engine runs in the background, so the event loop turns until
+    // the pass has ended, as the board's would.
+    void sincroniza()
+    {
+        link->Sincroniza();
+        QDeadlineTimer limite(600000);
+        while (link->Sincronizando() && !limite.hasExpired())
+            QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents);
+        ASSERT_FALSE(link->Sincronizando()) << "the sync pass did not end";
+    }
     // The engine writes `linha` into the identification file; the link polls once.
     void identifica(const QByteArray &linha)
     {

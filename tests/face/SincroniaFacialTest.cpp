@@ -47,6 +47,9 @@ TEST_P(SincroniaFacialEmCadaBanco, PassesSendNewPhotosStoredTemplatesAndDeletion
     EXPECT_EQ(t.comandos(), QStringList({QStringLiteral(" add %1faces/%2.jpg %2").arg(R).arg(a),
                                          QStringLiteral(" get %1Encodings/%2.min").arg(R).arg(b),
                                          QStringLiteral(" add %1faces/%2.jpg %2").arg(R).arg(f)}));
+    // The stand-in was asked once whether it takes photos in batches; it has no such form,
+    // so it got one command per run.
+    EXPECT_EQ(t.sondagens, 1);
     EXPECT_EQ(t.le(R + QStringLiteral("faces/%1.jpg").arg(a)), fotoA);
     EXPECT_EQ(t.le(R + QStringLiteral("Encodings/%1.min").arg(b)), QByteArray("TEMPLATE-B"));
     EXPECT_EQ(QDir(R + QStringLiteral("faces")).entryList(QDir::Files),
@@ -70,6 +73,7 @@ TEST_P(SincroniaFacialEmCadaBanco, PassesSendNewPhotosStoredTemplatesAndDeletion
     t.foto(1009, 0, 0, foto('g'), QStringLiteral("jpg"), QStringLiteral("T"), QStringLiteral("2026-12-01T10:00:04.500"));
     t.sincroniza();
     EXPECT_EQ(t.comandos(), QStringList({QStringLiteral(" del %1").arg(f)}));
+    EXPECT_EQ(t.sondagens, 1) << "the same engine is not asked again";
     EXPECT_EQ(t.configuracao(QStringLiteral("Data Reconhecimento Facial")), QStringLiteral("01/12/2026 10:00:05"));
 
     // Nothing changed: nothing is run and the status line shows the same watermark.
@@ -250,4 +254,39 @@ TEST(SincroniaFacial, ClosingTheBoardEndsThePassAfterTheRowInHand)
     EXPECT_EQ(t.comandos(), QStringList({QStringLiteral(" add %1faces/%2.jpg %2").arg(t.R).arg(ids.first())}));
     EXPECT_EQ(q.DataHoraAtualizacao_face(), QDateTime::fromString(QStringLiteral("2026-12-01T10:00:00"), Qt::ISODate));
     EXPECT_EQ(t.configuracao(QStringLiteral("Data Reconhecimento Facial")), QStringLiteral("01/12/2026 10:00:00"));
+}
+
+TEST(SincroniaFacial, ABatchThatStopsAnsweringIsEndedAndNoneOfItsRowsCounts)
+{
+    LinkFacialDeTeste t;
+    t.m.configura(QStringLiteral("[geral]\r\nBase de dados TEMBRO={clube}\r\nBase de dados IMG={imagens}\r\n"
+                                 "Espera reconhecimento facial=1\r\n"));
+    QList<int> ids;
+    for (int i = 0; i < 3; ++i)
+        ids << t.foto(1003 + i, 0, 0, foto('a' + i), QStringLiteral("jpg"), QStringLiteral("T"), QStringLiteral("2026-12-01T10:00:0%1").arg(i + 1));
+    // An engine with the batch form that finishes the first item, then hangs.
+    QFile::remove(t.R + QStringLiteral("commands"));
+    t.escreve(t.R + QStringLiteral("commands"), "#!/bin/sh\n"
+                                                "if [ \"$1\" = --version ]; then printf 'commands 2\\ncapacidades: lote\\n'; exit 0; fi\n"
+                                                "cp \"$2\" lista_recebida.txt\n"
+                                                "echo '1 ok'\n"
+                                                "exec sleep 60\n");
+    QFile(t.R + QStringLiteral("commands")).setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    QDir().mkpath(t.R + QStringLiteral("Encodings"));
+    t.escreve(t.R + QStringLiteral("Encodings/%1.min").arg(ids[0]), "written before the hang");
+    LinkFacial &q = t.abreLink();
+    t.sincroniza();
+    const QString lista = QString::fromUtf8(t.le(t.R + QStringLiteral("lista_recebida.txt")));
+    EXPECT_EQ(lista, QStringLiteral("add\t%1faces/%2.jpg\t%2\nadd\t%1faces/%3.jpg\t%3\nadd\t%1faces/%4.jpg\t%4\n")
+                         .arg(t.R)
+                         .arg(ids[0])
+                         .arg(ids[1])
+                         .arg(ids[2]));
+    // The engine writes its face set at the end of a run: the item it finished counts no more
+    // than the others; the one in hand is named.
+    EXPECT_EQ(t.status(), QStringLiteral("Reconhecimento facial sem resposta em 1 s; a foto %1 será enviada novamente").arg(ids[1]));
+    EXPECT_EQ(t.modeloGuardado(ids[0]), QByteArray("<none>"));
+    EXPECT_FALSE(q.DataHoraAtualizacao_face().isValid());
+    EXPECT_EQ(t.configuracao(QStringLiteral("Data Reconhecimento Facial")), QString());
+    EXPECT_TRUE(q.TimerReconhecimento().isActive());
 }
