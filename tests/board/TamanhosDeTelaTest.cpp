@@ -292,9 +292,11 @@ TEST_P(TamanhosDeTela, OnA1024x600ScreenEveryCommandIsReachableAndTheCardsScroll
         abertos << d->metaObject()->className();
         EXPECT_TRUE(s->availableGeometry().contains(d->frameGeometry()))
             << d->metaObject()->className() << " " << d->width() << "x" << d->height();
-        for (QAbstractButton *b : d->findChildren<QAbstractButton *>())
-            if (b->isVisible() && !qobject_cast<QScrollBar *>(b->parentWidget()))
+        for (QAbstractButton *b : d->findChildren<QAbstractButton *>()) {
+            if (b->isVisible()) {
                 EXPECT_TRUE(inteiroNaTela(b, s)) << d->metaObject()->className();
+            }
+        }
         d->hide();
         return int(QDialog::Rejected);
     });
