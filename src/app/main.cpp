@@ -112,6 +112,8 @@ int main(int argc, char **argv)
         encerramento::FechaConexoes(dm);
         return statusDoFim();
     }
+    // On a screen smaller than its designed size the board opens within the screen.
+    board.AjustaATela();
     board.show();
     const int status = app.exec();
     encerramento::FechaConexoes(dm);

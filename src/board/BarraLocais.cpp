@@ -24,12 +24,9 @@ bool TFrmFilaEventos::MontaBarraDeLocais()
     const locaisFila::LocaisAtivos ativos = locaisFila::Le(*DM);
     if (ativos.quantidade <= 0)
         return false;
-    // Panel1 spans the client area; it may not be laid out yet when the board is created.
-    const int largura = (width() - Panel2->width()) / ativos.quantidade;
     for (int i = 0; i < ativos.locais.size(); ++i) {
         auto *painel = new PainelClicavel(Panel1);
         painel->setObjectName(QStringLiteral("Painel_Evento_") + QString::number(i + 1));
-        painel->setGeometry(Panel2->width() + largura * i, 2, largura, Panel1->height() - 4);
         painel->setText(ativos.locais[i].descricao);
         painel->setFrameStyle(QFrame::Panel | QFrame::Raised);
         painel->DefineCor(cores::clBtnFace);
@@ -38,6 +35,8 @@ bool TFrmFilaEventos::MontaBarraDeLocais()
         connect(painel, &PainelClicavel::clicado, this, [this, painel] { SelecionaLocal(painel); });
         painel->show();
     }
+    // Their places follow the bar's width (DistribuiLocais), from now and on every resize.
+    DistribuiLocais();
     return true;
 }
 
@@ -139,8 +138,9 @@ void TFrmFilaEventos::MostraFila(const FilaDoLocal &fila, bool todasAsFotos)
     QWidget *conteudo = sb->widget();
     // The box takes its final size at once: growing it card by card would lay out the
     // scroll area again for every row.
-    const int linhas = (static_cast<int>(fila.entradas.size()) + CartoesPorLinha - 1) / CartoesPorLinha;
-    conteudo->resize(CartoesPorLinha * LarguraColuna, linhas > 0 ? linhas * AlturaLinha + 10 : 0);
+    const int porLinha = CartoesNaLinha(this);
+    const int linhas = (static_cast<int>(fila.entradas.size()) + porLinha - 1) / porLinha;
+    conteudo->resize(porLinha * LarguraColuna, linhas > 0 ? linhas * AlturaLinha + 10 : 0);
     for (const EntradaDaFila &e : fila.entradas) {
         if (e.iniciaEquipe)
             AlternaCorEquipe();
@@ -178,14 +178,10 @@ void TFrmFilaEventos::CarregaQuadras()
 void TFrmFilaEventos::MostraQuadras(const FilaDoLocal &fila)
 {
     const int colunas = std::max(1, fila.quantidadeQuadras);
-    // The grid fills its frame (its own width is not laid out while it is hidden).
-    const int larguraGrade = GroupBox1->contentsRect().width() - 4;
     sg1->clearContents();
     sg1->setColumnCount(colunas);
     sg1->setRowCount(2);
-    sg1->horizontalHeader()->setDefaultSectionSize((larguraGrade - 30) / colunas);
-    for (int c = 0; c < colunas; ++c)
-        sg1->setColumnWidth(c, (larguraGrade - 30) / colunas);
+    DistribuiColunasQuadras();
     quadrasMostradas_ = fila.quadras.mid(0, colunas);
     for (int c = 0; c < quadrasMostradas_.size(); ++c)
         sg1->setItem(0, c, new QTableWidgetItem(quadrasMostradas_[c].descricao));

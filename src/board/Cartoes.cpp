@@ -150,17 +150,21 @@ void TFrmFilaEventos::reutilizaCartao(PainelClicavel *cartao, const QString &Nom
 void TFrmFilaEventos::PosicionaCartao(QWidget *cartao, QWidget *Sender)
 {
     ++ordem;
-    if (++coluna > CartoesPorLinha - 1) {
-        ++Linha;
-        coluna = 0;
-    }
+    // The next place after the last one given (a removed card leaves its gap), in rows of
+    // as many cards as the form holds.
+    const int porLinha = CartoesNaLinha(Sender);
+    if (Sender == this)
+        porLinhaDisposto_ = porLinha;
+    Linha = (ordem - 1) / porLinha;
+    coluna = (ordem - 1) % porLinha;
     cartao->setGeometry(coluna * LarguraColuna, Linha * AlturaLinha + 10, 160, 268);
     auto *painel = static_cast<PainelClicavel *>(cartao);
+    painel->Posicao = ordem - 1;
     painel->CorDaEquipe = CorEquipe;
     painel->DefineCor(CorEquipe);
     // The scroll box grows with its cards.
     QWidget *conteudo = caixaDosCartoes(Sender);
-    const QSize necessario(CartoesPorLinha * LarguraColuna, (Linha + 1) * AlturaLinha + 10);
+    const QSize necessario(porLinha * LarguraColuna, (Linha + 1) * AlturaLinha + 10);
     conteudo->resize(conteudo->size().expandedTo(necessario));
 }
 
@@ -245,7 +249,7 @@ void TFrmFilaEventos::LimpaCartoes(bool recarrega, QWidget *form)
         qDeleteAll(cartoes);
     }
     if (area) {
-        area->widget()->resize(CartoesPorLinha * LarguraColuna, 0);
+        area->widget()->resize(CartoesNaLinha(form) * LarguraColuna, 0);
         area->widget()->setVisible(visivel);
     }
     if (recarrega)

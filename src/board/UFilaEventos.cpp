@@ -218,11 +218,19 @@ void TFrmFilaEventos::montaTela()
     coluna->setContentsMargins(0, 0, 0, 0);
     coluna->setSpacing(0);
 
-    Panel1 = new QFrame(centro);
+    // The bar scrolls sideways when its locations do not fit the board's width.
+    rolagemLocais = new QScrollArea(centro);
+    rolagemLocais->setObjectName(QStringLiteral("rolagemLocais"));
+    rolagemLocais->setFrameShape(QFrame::NoFrame);
+    rolagemLocais->setWidgetResizable(false);
+    rolagemLocais->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    rolagemLocais->setFixedHeight(113);
+    Panel1 = new QFrame();
     Panel1->setObjectName(QStringLiteral("Panel1"));
-    Panel1->setFixedHeight(113);
+    Panel1->resize(width(), 113);
     Panel1->setFrameStyle(QFrame::Panel | QFrame::Raised);
-    coluna->addWidget(Panel1);
+    rolagemLocais->setWidget(Panel1);
+    coluna->addWidget(rolagemLocais);
 
     Panel2 = new PainelClicavel(Panel1);
     Panel2->setObjectName(QStringLiteral("Panel2"));
@@ -294,6 +302,7 @@ void TFrmFilaEventos::montaTela()
     coluna->addWidget(Panel9);
 
     montaTimerQuadras();
+    acompanhaTamanho();
 }
 
 void TFrmFilaEventos::FormCreate()

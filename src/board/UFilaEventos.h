@@ -44,6 +44,8 @@ public:
     int Tag = 0;
     // The colour of its team where it was laid out: what unmarking gives back.
     QColor CorDaEquipe;
+    // A card's place in the queue's layout (0 first), kept when the rows are reflowed.
+    int Posicao = -1;
 signals:
     void clicado();
 
@@ -107,6 +109,9 @@ public:
     }
     // Gives a card the next place and the current team colour, and grows the scroll box.
     void PosicionaCartao(QWidget *cartao, QWidget *Sender);
+    // Cards to a row on `form`: on the board as many as its card area holds (six at its
+    // designed size), elsewhere six.
+    int CartoesNaLinha(QWidget *form) const;
     void reutilizaCartao(PainelClicavel *cartao, const QString &Nome, const QString &Equipe, const QString &Categoria, int Codigo,
                          const MiniaturaCartao &foto);
     // The widget inside the form's "sb" scroll box that holds its cards.
@@ -195,6 +200,16 @@ public:
     static constexpr int AlturaLinha = 287;
     static constexpr int CartoesPorLinha = 6;
 
+    // The location bar's scroll area (it scrolls when the locations do not fit its width).
+    QScrollArea *rolagemLocais = nullptr;
+    // The board as its screen holds it: shrunk to the screen's free area, and on it.
+    void AjustaATela();
+    // Layout that follows the board's size: location panels across the bar, court columns
+    // across the grid, cards to a row.
+    void DistribuiLocais();
+    void DistribuiColunasQuadras();
+    void RedistribuiCartoes();
+
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
@@ -202,6 +217,9 @@ private:
     void montaTela();
     void montaMenus();
     void montaTimerQuadras();
+    void acompanhaTamanho();
+    // Cards to a row of the current layout of the board's cards.
+    int porLinhaDisposto_ = CartoesPorLinha;
     QList<SituacaoQuadra> quadrasMostradas_;
     QStringList argumentos_;
     // A reload of the board is under way; another one was asked for meanwhile.

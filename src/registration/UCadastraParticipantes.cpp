@@ -6,6 +6,7 @@
 #include "common/ui/Aplicacao.h"
 #include "common/ui/Dialogos.h"
 #include "common/ui/Fontes.h"
+#include "common/ui/Tela.h"
 #include "components/BitBtnPlus.h"
 #include "data/UDM.h"
 #include "data/fila/InscricaoMembro.h"
@@ -131,6 +132,8 @@ void TFrmCadastraParticipantes::montaTela()
     BitBtnPlus2->setText(QStringLiteral("Fecha"));
     BitBtnPlus2->SetModalResult(kResultadoAbandona);
     BitBtnPlus2->setGeometry(847, 11, 177, 33);
+    // On a screen narrower than the dialog, OK and "Fecha" stay inside its bottom bar.
+    tela::MantemBotoesNaBarra(rodape, {BitBtnPlus1, BitBtnPlus2}, 15, 0);
     coluna->addWidget(ScrollBox2);
 }
 

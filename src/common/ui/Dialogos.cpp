@@ -1,6 +1,7 @@
 #include "common/ui/Dialogos.h"
 
 #include "common/Implantacao.h"
+#include "common/ui/Tela.h"
 
 #include <QApplication>
 #include <QFileDialog>
@@ -172,6 +173,8 @@ std::function<int(QDialog *)> &executorModal()
 
 int executaModal(QDialog *formulario)
 {
+    // A form designed for a larger screen opens within this one; its layout takes the rest.
+    tela::CabeNaTela(formulario);
     if (executorModal())
         return executorModal()(formulario);
     return formulario->exec();

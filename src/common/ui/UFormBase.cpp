@@ -2,12 +2,13 @@
 
 #include "common/ui/Cores.h"
 #include "common/ui/PainelMensagem.h"
+#include "common/ui/Tela.h"
 
 #include <QApplication>
 #include <QCloseEvent>
 #include <QKeyEvent>
 #include <QPointer>
-#include <QScreen>
+#include <QShowEvent>
 
 namespace {
 
@@ -44,8 +45,6 @@ TFormBase::TFormBase(QWidget *parent) : QDialog(parent)
     QFont fonte(QStringLiteral("Arial"));
     fonte.setPixelSize(13);
     setFont(fonte);
-    if (QScreen *tela = QGuiApplication::primaryScreen())
-        move(tela->availableGeometry().center() - rect().center());
     qApp->installEventFilter(this);
     FormCreate();
 }
@@ -124,6 +123,17 @@ bool TFormBase::eventFilter(QObject *watched, QEvent *event)
     if (event->type() == QEvent::KeyRelease)
         teclaVista_ = nullptr;
     return QDialog::eventFilter(watched, event);
+}
+
+void TFormBase::showEvent(QShowEvent *event)
+{
+    // Centred when first shown, with the size its descendant gave it: centred at creation, a
+    // form that grows afterwards would reach past the screen's right and bottom edges.
+    if (!centrado_ && !event->spontaneous()) {
+        centrado_ = true;
+        tela::CentraNaTela(this);
+    }
+    QDialog::showEvent(event);
 }
 
 void TFormBase::closeEvent(QCloseEvent *event)

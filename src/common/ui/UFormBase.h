@@ -1,5 +1,5 @@
 #pragma once
-// TFormBase: the common ancestor of the program's dialog forms. A centred window that sees
+// TFormBase: the common ancestor of the program's dialog forms. A window centred on its screen that sees
 // keys before its controls, a shared image list, a hook that follows the focused control,
 // and a one-shot waiting panel for its first initialisation.
 
@@ -40,12 +40,14 @@ protected:
     virtual bool TeclaPressionada(QKeyEvent *event);
 
     bool eventFilter(QObject *watched, QEvent *event) override;
+    void showEvent(QShowEvent *event) override;
     void closeEvent(QCloseEvent *event) override;
     void done(int result) override;
 
 private:
     bool Inicializou_formulario_Base = false;
     bool fechado_ = false;
+    bool centrado_ = false;
     // The key event last previewed and the control it went to: an event the control leaves
     // unhandled travels up to its parents, and the form must see it only once.
     const QEvent *teclaVista_ = nullptr;
