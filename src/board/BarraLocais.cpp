@@ -105,11 +105,11 @@ void TFrmFilaEventos::MostraFila(const FilaDoLocal &fila)
     for (PainelClicavel *cartao : sb->widget()->findChildren<PainelClicavel *>(Qt::FindDirectChildrenOnly))
         if (cartao->objectName().startsWith(QLatin1String("painel_familia_")))
             existentes.insert(cartao->Tag, cartao);
-    QList<int> novas;
+    QList<PessoaDaFoto> novas;
     for (const EntradaDaFila &e : fila.entradas)
         if (!existentes.contains(e.codigo))
-            novas.append(e.matricula);
-    const QHash<int, MiniaturaCartao> miniaturas = leitorFila::LeMiniaturas(*DM, novas, QSize(150, 200));
+            novas.append(PessoaDaEntrada(e));
+    const QHash<PessoaDaFoto, MiniaturaCartao> miniaturas = leitorFila::LeMiniaturas(*DM, novas, QSize(150, 200));
 
     ordem = 0;
     Linha = 0;
@@ -135,7 +135,7 @@ void TFrmFilaEventos::MostraFila(const FilaDoLocal &fila)
             if (auto *l = cartao->findChild<QLabel *>(QStringLiteral("etiquetaB_") + n))
                 l->setText(e.categoria + QStringLiteral(" / Partida: ") + e.equipe);
         } else {
-            AcrescentaCartao(e.matricula, e.nome, e.equipe, e.categoria, e.codigo, miniaturas.value(e.matricula), this);
+            AcrescentaCartao(e.matricula, e.nome, e.equipe, e.categoria, e.codigo, miniaturas.value(PessoaDaEntrada(e)), this);
         }
     }
     qDeleteAll(existentes);

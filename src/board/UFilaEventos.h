@@ -90,7 +90,7 @@ public:
 
     // Cards.
     void Inclui_Nome(bool VerificaNomes, int Cota, const QString &Nome, const QString &Equipe, const QString &Categoria,
-                     int Codigo, QWidget *Sender) override;
+                     int Codigo, QWidget *Sender, int Dependente = 0) override;
     void Remove_Nome(int Codigo) override;
     bool RemoveNomes(const QList<int> &Codigos) override;
     void LimpaCartoes(bool recarrega, QWidget *form) override;

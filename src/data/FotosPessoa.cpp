@@ -20,13 +20,27 @@ QString FiltroFotoPessoa(int Codigo, int tipo, int CodigoDependente)
     return QStringLiteral(" codigo = ") + QString::number(Codigo) + restoDoFiltro(tipo, CodigoDependente);
 }
 
-QString FiltroFotoMembros(const QList<int> &matriculas)
+namespace {
+
+QString listaDeNumeros(const QList<int> &numeros)
 {
-    QStringList numeros;
-    numeros.reserve(matriculas.size());
-    for (int m : matriculas)
-        numeros.append(QString::number(m));
-    return QStringLiteral(" codigo in (") + numeros.join(QLatin1Char(',')) + QLatin1Char(')') + restoDoFiltro(0, 0);
+    QStringList textos;
+    textos.reserve(numeros.size());
+    for (int n : numeros)
+        textos.append(QString::number(n));
+    return textos.join(QLatin1Char(','));
+}
+
+} // namespace
+
+QString FiltroFotoMembros(const QList<int> &matriculas, const QList<int> &dependentes)
+{
+    const QString membros = QStringLiteral(" codigo in (") + listaDeNumeros(matriculas) + QLatin1Char(')');
+    if (dependentes.isEmpty())
+        return membros + restoDoFiltro(0, 0);
+    return membros + QStringLiteral(" and ((coalesce(tipo,0) = 0 and coalesce(codigodependente, 0) = 0) or "
+                                    "(coalesce(tipo,0) = 89 and codigodependente in (") +
+           listaDeNumeros(dependentes) + QStringLiteral(")))");
 }
 
 std::optional<ImagemJpeg> FotoComoJpeg(const QByteArray &dados, const QString &tipo, QSize tamanhoMinimo)

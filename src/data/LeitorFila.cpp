@@ -11,6 +11,7 @@
 #include "data/UDM.h"
 
 #include <QSet>
+#include <algorithm>
 
 namespace leitorFila {
 
@@ -19,8 +20,12 @@ namespace {
 constexpr int kMaximoPorLista = 1500;
 } // namespace
 
-QString SqlFila()
+QString SqlFila(bool comDependente)
 {
+    if (comDependente)
+        return QStringLiteral("select c.Matricula, c.Nome, c.Data, c.Codigo, c.equipe, c.categoria, h.DEPENDENTE  from cadastrados c "
+                              "left join HISTORICO_FILA h on h.INSCRICAO = c.codigo where c.evento = ? "
+                              "AND c.pago = 'F' ORDER by c.sorteio, c.codigo ");
     return QStringLiteral("select Matricula, Nome, Data, Codigo, equipe, categoria  from cadastrados where evento = ? "
                           "AND pago = 'F' ORDER by sorteio, codigo ");
 }
@@ -57,17 +62,17 @@ QString SqlDescricaoLocal()
     return QStringLiteral("select DESCRICAO from EVENTOS where CODIGO = ?");
 }
 
-QString SqlMiniaturas(const QList<int> &matriculas)
+QString SqlMiniaturas(const QList<int> &matriculas, const QList<int> &dependentes)
 {
     return QStringLiteral("select codigo, coalesce(imagem_mini, imagem)  , iif(imagem_mini is null, tipoimg, tipoimg_mini) "
-                          " from fotos where ") +
-           FiltroFotoMembros(matriculas) + QStringLiteral(" and imagem is not null ");
+                          " , iif(coalesce(tipo,0) = 89, coalesce(codigodependente, 0), 0) from fotos where ") +
+           FiltroFotoMembros(matriculas, dependentes) + QStringLiteral(" and imagem is not null ");
 }
 
-QList<EntradaDaFila> LeEntradas(TFDQueryLegado &consulta, int evento)
+QList<EntradaDaFila> LeEntradas(TFDQueryLegado &consulta, int evento, bool comDependente)
 {
     consulta.Close();
-    consulta.setCommandtext(SqlFila());
+    consulta.setCommandtext(SqlFila(comDependente));
     consulta.Params(0).AsInteger(evento);
     consulta.Open();
     const int cMatricula = consulta.Result().columnIndex(QStringLiteral("Matricula"));
@@ -76,6 +81,7 @@ QList<EntradaDaFila> LeEntradas(TFDQueryLegado &consulta, int evento)
     const int cCodigo = consulta.Result().columnIndex(QStringLiteral("Codigo"));
     const int cEquipe = consulta.Result().columnIndex(QStringLiteral("equipe"));
     const int cCategoria = consulta.Result().columnIndex(QStringLiteral("categoria"));
+    const int cDependente = comDependente ? consulta.Result().columnIndex(QStringLiteral("DEPENDENTE")) : -1;
     QList<EntradaDaFila> entradas;
     entradas.reserve(consulta.RecordCount());
     QString equipeAnterior;
@@ -87,6 +93,8 @@ QList<EntradaDaFila> LeEntradas(TFDQueryLegado &consulta, int evento)
         e.codigo = consulta.Fields(cCodigo).AsInteger();
         e.equipe = consulta.Fields(cEquipe).AsString();
         e.categoria = consulta.Fields(cCategoria).AsString();
+        if (cDependente >= 0 && !consulta.Fields(cDependente).IsNull())
+            e.dependente = std::max(0, consulta.Fields(cDependente).AsInteger());
         e.iniciaEquipe = e.equipe != equipeAnterior;
         equipeAnterior = e.equipe;
         entradas.append(std::move(e));
@@ -148,7 +156,7 @@ FilaDoLocal Le(TDM &dm, int evento)
     fila.evento = evento;
     {
         ReservaConsulta q(dm.q);
-        fila.entradas = LeEntradas(*q, evento);
+        fila.entradas = LeEntradas(*q, evento, dm.ExisteDependenteFila);
     }
     ReservaConsulta quni(dm.quni);
     LeQuadras(dm, *quni, evento, fila);
@@ -164,28 +172,37 @@ bool GuardaComprimida(QSize imagem, qsizetype bytes, QSize tamanho)
            qint64(imagem.width()) * imagem.height() <= 4 * qint64(tamanho.width()) * tamanho.height();
 }
 
-QHash<int, MiniaturaCartao> LeMiniaturas(TDM &dm, const QList<int> &matriculas, QSize tamanho)
+QHash<PessoaDaFoto, MiniaturaCartao> LeMiniaturas(TDM &dm, const QList<PessoaDaFoto> &pessoas, QSize tamanho)
 {
-    QHash<int, MiniaturaCartao> miniaturas;
-    if (!dm.ExisteIMG || matriculas.isEmpty())
+    QHash<PessoaDaFoto, MiniaturaCartao> miniaturas;
+    if (!dm.ExisteIMG || pessoas.isEmpty())
         return miniaturas;
-    QList<int> distintas;
-    QSet<int> vistas;
-    for (int m : matriculas)
-        if (!vistas.contains(m)) {
-            vistas.insert(m);
-            distintas.append(m);
+    QList<PessoaDaFoto> distintas;
+    QSet<PessoaDaFoto> pedidas;
+    for (const PessoaDaFoto &p : pessoas)
+        if (!pedidas.contains(p)) {
+            pedidas.insert(p);
+            distintas.append(p);
         }
+    // The member's photo is read also for a dependant, who shows it when she has none.
+    QHash<PessoaDaFoto, MiniaturaCartao> lidas;
     dm.SQLConnIMG.Open();
     TFDQueryLegado consulta(&dm.SQLConnIMG.Conexao());
     for (int inicio = 0; inicio < distintas.size(); inicio += kMaximoPorLista) {
-        consulta.setCommandtext(SqlMiniaturas(distintas.mid(inicio, kMaximoPorLista)));
+        QList<int> matriculas, dependentes;
+        for (const PessoaDaFoto &p : distintas.mid(inicio, kMaximoPorLista)) {
+            if (!matriculas.contains(p.matricula))
+                matriculas.append(p.matricula);
+            if (p.dependente > 0 && !dependentes.contains(p.dependente))
+                dependentes.append(p.dependente);
+        }
+        consulta.setCommandtext(SqlMiniaturas(matriculas, dependentes));
         // Each photo is decoded as its row arrives and its bytes let go: the result of a long
         // queue never sits in memory whole.
         consulta.Percorre([&](const TFDQueryLegado &linha) {
-            const int codigo = linha.Fields(0).AsInteger();
+            const PessoaDaFoto pessoa{linha.Fields(0).AsInteger(), linha.Fields(3).AsInteger()};
             // A member with several stored photos shows one of them, as a single fetch would.
-            if (miniaturas.contains(codigo) || linha.Fields(1).IsNull())
+            if (lidas.contains(pessoa) || (pessoa.dependente > 0 && !pedidas.contains(pessoa)) || linha.Fields(1).IsNull())
                 return;
             const QByteArray bytes = BytesJpeg(FotoArmazenada{linha.Fields(1).AsBytes(), linha.Fields(2).AsString().toLower()});
             if (bytes.isEmpty())
@@ -195,8 +212,15 @@ QHash<int, MiniaturaCartao> LeMiniaturas(TDM &dm, const QList<int> &matriculas, 
                 m.jpeg = bytes;
             else if ((m.imagem = CompactaFoto(jpeg::decode(bytes, tamanho))).isNull())
                 return;
-            miniaturas.insert(codigo, m);
+            lidas.insert(pessoa, m);
         });
+    }
+    for (const PessoaDaFoto &p : distintas) {
+        auto achada = lidas.constFind(p);
+        if (achada == lidas.cend())
+            achada = lidas.constFind(PessoaDaFoto{p.matricula, 0});
+        if (achada != lidas.cend())
+            miniaturas.insert(p, *achada);
     }
     return miniaturas;
 }

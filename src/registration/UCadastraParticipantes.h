@@ -69,8 +69,8 @@ private:
     bool incluindo_ = false; // a member's entry is being written and its card made
     void montaTela();
     void FormCreate();
-    // Writes the member through the board with this dialog's team and kind.
-    void inclui(int cota, const QString &nome);
+    // Writes the member (or her dependant) through the board with this dialog's team and kind.
+    void inclui(int cota, const QString &nome, int dependente = 0);
 
     InscricoesDaFila &quadro_;
     QString Equipe_;

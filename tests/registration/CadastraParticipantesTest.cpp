@@ -16,6 +16,7 @@
 #include <QComboBox>
 #include <QGroupBox>
 #include <QLineEdit>
+#include <QMap>
 #include <QPushButton>
 #include <QScrollArea>
 #include <QTableView>
@@ -519,6 +520,36 @@ TEST_P(CadastraParticipantesBancos, EntradaNaFilaRegistersATeamThatTheBoardShows
     f.EntradanaFila1->trigger();
     dialogos::instalaExecutorModal({});
     EXPECT_EQ(c.t.clube(QStringLiteral("select count(*) from cadastrados")).rows[0][0].toInt(), 4);
+}
+
+TEST_P(CadastraParticipantesBancos, ADependantChosenInTheSearchShowsHerOwnPhotoOrHerMembers)
+{
+    Cadastro c(GetParam());
+    c.t.executaClube({"insert into dep001 (cotadependente, codigodependente, nomedependente, ativo) values (1001, 1, 'LUÍSA FILHA', 'T')",
+                      "insert into dep001 (cotadependente, codigodependente, nomedependente, ativo) values (1002, 3, 'PEDRO FILHO', 'T')"});
+    c.t.fotoDeDependente(1001, 1, Qt::yellow);
+    TFrmCadastraParticipantes &d = c.abre(QStringLiteral("Individual"));
+    c.pelaPesquisa(QStringLiteral("LUÍSA"), QStringLiteral("LUÍSA FILHA"));
+    c.pelaPesquisa(QStringLiteral("PEDRO"), QStringLiteral("PEDRO FILHO"));
+    // Her own photo; his member's full photo (the member has no thumbnail), not a blank.
+    QStringList fotos;
+    for (PainelClicavel *cartao : d.sb->widget()->findChildren<PainelClicavel *>(Qt::FindDirectChildrenOnly))
+        fotos << QuadroDeTeste::corDaFoto(cartao->findChild<FotoCartao *>(QStringLiteral("imagem_%1").arg(cartao->Tag))->Foto());
+    std::sort(fotos.begin(), fotos.end());
+    EXPECT_EQ(fotos, QStringList({QStringLiteral("amarela"), QStringLiteral("verde")}));
+    ASSERT_TRUE(d.BitBtnPlus1->isEnabled());
+    d.BitBtnPlus1->click();
+
+    // The board, reading the queue again, shows them the same.
+    c.quadro().LimpaCartoes(true, &c.quadro());
+    QMap<QString, QString> noQuadro;
+    for (PainelClicavel *cartao : c.t.quadro->sb->widget()->findChildren<PainelClicavel *>(Qt::FindDirectChildrenOnly)) {
+        const QString n = QString::number(cartao->Tag);
+        noQuadro.insert(cartao->findChild<QLabel *>(QStringLiteral("etiqueta_") + n)->text().mid(n.size() + 1),
+                        QuadroDeTeste::corDaFoto(cartao->findChild<FotoCartao *>(QStringLiteral("imagem_") + n)->Foto()));
+    }
+    EXPECT_EQ(noQuadro, (QMap<QString, QString>{{QStringLiteral("LUÍSA FILHA"), QStringLiteral("amarela")},
+                                                {QStringLiteral("PEDRO FILHO"), QStringLiteral("verde")}}));
 }
 
 INSTANTIATE_FOR_BACKENDS(CadastraParticipantesBancos);
