@@ -88,6 +88,10 @@ public:
     // read again instead).
     std::optional<FilaDoLocal> LeFilaSemReentrar();
 
+    // Tells the operator of the entries a registration left in the queue when the program last
+    // ended without being able to remove them (and still waiting).
+    void AvisaInscricoesPendentes();
+
     // Cards.
     void Inclui_Nome(bool VerificaNomes, int Cota, const QString &Nome, const QString &Equipe, const QString &Categoria,
                      int Codigo, QWidget *Sender, int Dependente = 0) override;
