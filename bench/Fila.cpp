@@ -120,7 +120,7 @@ struct PisoCarga {
         grade.setGeometry(quadro->GroupBox1->geometry());
         area.setGeometry(quadro->sb->geometry());
         area.setWidget(conteudo);
-        fila.prepare(leitorFila::SqlFila());
+        fila.prepare(leitorFila::SqlFila(dm->ExisteDependenteFila));
         quadras.prepare(leitorFila::SqlQuadras(QString()));
         jogos.prepare(QStringLiteral("select h.QUADRA, h.NOME, h.ENTRADA_QUADRA from HISTORICO_FILA h where h.EVENTO = ? and "
                                      "h.ENTRADA_QUADRA >= current_date and h.SAIDA_QUADRA is null"));
@@ -198,12 +198,15 @@ void leituraMiniaturas(int evento, int n, double meta)
 {
     montaFila(evento, n);
     QList<int> matriculas;
+    QList<PessoaDaFoto> pessoas;
     {
         fb::Statement fila(dm->SQLConnection1.Conexao());
         fila.prepare(leitorFila::SqlFila());
         fila.setParameter(0, evento);
-        for (const std::vector<fb::Value> &e : fila.execute().rows)
+        for (const std::vector<fb::Value> &e : fila.execute().rows) {
             matriculas.append(e[0].toInt());
+            pessoas.append(PessoaDaFoto{e[0].toInt(), 0});
+        }
     }
     dm->SQLConnIMG.Open();
     fb::Statement foto(dm->SQLConnIMG.Conexao());
@@ -214,7 +217,7 @@ void leituraMiniaturas(int evento, int n, double meta)
     const ResultadoPares r = emPares(
         rodadas(n), [] {},
         [&] {
-            for (const MiniaturaCartao &m : leitorFila::LeMiniaturas(*dm, matriculas, QSize(150, 200)))
+            for (const MiniaturaCartao &m : leitorFila::LeMiniaturas(*dm, pessoas, QSize(150, 200)))
                 bytes += m.jpeg.size();
         },
         [&] {

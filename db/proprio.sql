@@ -106,3 +106,8 @@ SET TERM ; ^
 -- removed since. Added last: a database whose owner is not this user lacks only this column
 -- when the addition is refused, and the draws are then recorded without names.
 ALTER TABLE SORTEIOS_ORDEM ADD NOME VARCHAR(100);
+
+-- Which dependant of the member an entry is (null for the member herself), so her card shows
+-- her own photo. Kept in the history, which this program owns, rather than in the club's
+-- queue table; a database where the addition is refused shows the member's photo.
+ALTER TABLE HISTORICO_FILA ADD DEPENDENTE INTEGER;

@@ -113,13 +113,13 @@ void TFrmFilaEventos::MostraFila(const FilaDoLocal &fila, bool todasAsFotos)
         if (cartao->objectName().startsWith(QLatin1String("painel_familia_")))
             existentes.insert(cartao->Tag, cartao);
     QSet<int> naFila;
-    QList<int> lidas;
+    QList<PessoaDaFoto> lidas;
     for (const EntradaDaFila &e : fila.entradas) {
         naFila.insert(e.codigo);
         if (todasAsFotos || !existentes.contains(e.codigo))
-            lidas.append(e.matricula);
+            lidas.append(PessoaDaEntrada(e));
     }
-    const QHash<int, MiniaturaCartao> miniaturas = leitorFila::LeMiniaturas(*DM, lidas, QSize(150, 200));
+    const QHash<PessoaDaFoto, MiniaturaCartao> miniaturas = leitorFila::LeMiniaturas(*DM, lidas, QSize(150, 200));
     // Visible cards of entries gone are reused first (taken from the end of the list).
     QList<PainelClicavel *> sobras;
     for (auto it = existentes.begin(); it != existentes.end();)
@@ -152,12 +152,12 @@ void TFrmFilaEventos::MostraFila(const FilaDoLocal &fila, bool todasAsFotos)
                 cartao->DefineCor(cores::clYellow);
             const QObjectList &partes = cartao->children();
             if (todasAsFotos)
-                static_cast<FotoCartao *>(partes.at(0))->DefineMiniatura(miniaturas.value(e.matricula));
+                static_cast<FotoCartao *>(partes.at(0))->DefineMiniatura(miniaturas.value(PessoaDaEntrada(e)));
             const QString n = QString::number(e.codigo);
             static_cast<QLabel *>(partes.at(1))->setText(n + QLatin1Char('-') + e.nome);
             static_cast<QLabel *>(partes.at(2))->setText(e.categoria + QStringLiteral(" / Partida: ") + e.equipe);
         } else {
-            AcrescentaCartao(e.matricula, e.nome, e.equipe, e.categoria, e.codigo, miniaturas.value(e.matricula), this);
+            AcrescentaCartao(e.matricula, e.nome, e.equipe, e.categoria, e.codigo, miniaturas.value(PessoaDaEntrada(e)), this);
         }
     }
     // Leftovers not reused (still carrying an entry gone) leave the screen.

@@ -58,12 +58,12 @@ void TFrmFilaEventos::AlternaCorEquipe()
 }
 
 void TFrmFilaEventos::Inclui_Nome(bool VerificaNomes, int Cota, const QString &Nome, const QString &Equipe,
-                                  const QString &Categoria, int Codigo, QWidget *Sender)
+                                  const QString &Categoria, int Codigo, QWidget *Sender, int Dependente)
 {
     const Ocupando ocupado(operacoes_);
     if (VerificaNomes) {
         const inscricaoMembro::InscricaoGravada inscricao =
-            inscricaoMembro::Inclui(*DM, evento_selecionado, Cota, Nome, Equipe, Categoria, NomeFormularioFila);
+            inscricaoMembro::Inclui(*DM, evento_selecionado, Cota, Nome, Equipe, Categoria, NomeFormularioFila, Dependente);
         const DesfechoFila &desfecho = inscricao.desfecho;
         if (desfecho.estado == DesfechoEscrita::Recusado) {
             dialogos::MostraMensagem(desfecho.recusa);
@@ -81,8 +81,15 @@ void TFrmFilaEventos::Inclui_Nome(bool VerificaNomes, int Cota, const QString &N
         recargaPendente_ = true;
         return;
     }
+    // A dependant shows her own photo (stored as the member search reads it), her member's
+    // when she has none, or where the queue cannot keep who she is (as its next read shows).
+    std::optional<ImagemJpeg> f;
+    if (Dependente > 0 && DM->ExisteDependenteFila)
+        f = DM->BuscaIMG(Cota, 89, Dependente, false, true, true);
+    if (!f)
+        f = DM->BuscaIMG(Cota, 0, 0, false, true, true);
     QImage foto;
-    if (std::optional<ImagemJpeg> f = DM->BuscaIMG(Cota, 0, 0, false, true, true))
+    if (f)
         foto = std::move(f->imagem);
     AcrescentaCartao(Cota, Nome, Equipe, Categoria, Codigo, foto, Sender);
 }

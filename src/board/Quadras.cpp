@@ -2,6 +2,7 @@
 
 #include "board/UFilaEventos.h"
 
+#include "common/ui/Aplicacao.h"
 #include "common/ui/Dialogos.h"
 #include "components/USelecionaCOMBO.h"
 #include "data/UDM.h"
@@ -29,7 +30,8 @@ std::optional<int> escolheQuadra(TFrmFilaEventos &fila, const QString &explicaca
     caixa.setCurrentIndex(-1);
     caixa.setEditText(QString());
     std::optional<int> escolhida;
-    if (dialogos::executaModal(&dialogo) == QDialog::Accepted)
+    // Open when the program was asked to end: cancelled, whatever it held.
+    if (dialogos::executaModal(&dialogo) == QDialog::Accepted && !aplicacao::terminoSolicitado())
         escolhida = dialogo.cbItem->RetornaCodigo();
     return escolhida;
 }
@@ -47,6 +49,8 @@ void TFrmFilaEventos::RealizaEntradaClick()
     const std::optional<int> quadra = escolheQuadra(
         *this, QStringLiteral("Confirme a quadra para ocupação do tipo: ") + vez.categoria + QStringLiteral(" - Jogo: ") + vez.equipe,
         FiltroQuadras::Livres);
+    if (aplicacao::terminoSolicitado())
+        return;
     bool recarrega = true;
     if (quadra && *quadra <= 0) {
         // Confirmed without a court: nothing is recorded for a court that does not exist.
@@ -66,6 +70,8 @@ void TFrmFilaEventos::RegistraSadadeQuadra1Click()
     // The occupations the operator chooses from: the release applies to these rows only.
     const saidaQuadra::Ocupacoes ocupacoes = saidaQuadra::LeOcupacoes(*DM);
     const std::optional<int> quadra = escolheQuadra(*this, QStringLiteral("Confirme a quadra para liberação"), FiltroQuadras::Ocupadas);
+    if (aplicacao::terminoSolicitado())
+        return;
     bool recarrega = true;
     if (quadra && *quadra <= 0) {
         dialogos::MostraMensagem(kSemQuadra);

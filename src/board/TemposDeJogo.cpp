@@ -2,6 +2,7 @@
 
 #include "board/UFilaEventos.h"
 
+#include "common/ui/Aplicacao.h"
 #include "common/ui/Dialogos.h"
 #include "data/LimitesTempoJogo.h"
 #include "data/HistoricoFila.h"
@@ -22,7 +23,8 @@ void TFrmFilaEventos::TemposDeJogo1Click()
         if (painel->objectName().startsWith(QLatin1String("Painel_Evento_")) && painel->Tag == evento)
             local = painel->text();
     TFrmTemposDeJogo dialogo(LeLimitesTempo(*DM, evento), local, this);
-    if (dialogos::executaModal(&dialogo) != QDialog::Accepted)
+    // Open when the program was asked to end: cancelled.
+    if (dialogos::executaModal(&dialogo) != QDialog::Accepted || aplicacao::terminoSolicitado())
         return;
     // The grid shows the new limits at once; other stations at their next reload.
     if (GravaLimitesTempo(*DM, evento, dialogo.Limites()) && evento_selecionado == evento)

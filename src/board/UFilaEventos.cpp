@@ -328,4 +328,6 @@ void TFrmFilaEventos::FormCreate()
     // 8. The location bar; 9. the face link, when there is a location to queue into.
     if (MontaBarraDeLocais())
         linkFacial_->Inicia();
+    // 10. A team half registered when the program last ended, left in the queue.
+    AvisaInscricoesPendentes();
 }

@@ -91,9 +91,13 @@ public:
     // read again instead).
     std::optional<FilaDoLocal> LeFilaSemReentrar();
 
+    // Tells the operator of the entries a registration left in the queue when the program last
+    // ended without being able to remove them (and still waiting).
+    void AvisaInscricoesPendentes();
+
     // Cards.
     void Inclui_Nome(bool VerificaNomes, int Cota, const QString &Nome, const QString &Equipe, const QString &Categoria,
-                     int Codigo, QWidget *Sender) override;
+                     int Codigo, QWidget *Sender, int Dependente = 0) override;
     void Remove_Nome(int Codigo) override;
     bool RemoveNomes(const QList<int> &Codigos) override;
     void LimpaCartoes(bool recarrega, QWidget *form) override;

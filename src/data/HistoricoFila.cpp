@@ -16,21 +16,27 @@ QString MensagemSemHistorico()
 }
 
 bool RegistraEntrada(TDM &dm, int inscricao, int evento, int matricula, const QString &nome, const QString &equipe,
-                     const QString &categoria, const QString &formulario)
+                     const QString &categoria, const QString &formulario, int dependente)
 {
     if (!dm.ExisteHistoricoFila)
         return true;
     // The history's columns are as wide as the queue's were made; a wider queue column (the
     // name follows the member register's) is cut here rather than lose the entry.
     const QString n = nome.left(100), e = equipe.left(40), c = categoria.left(40);
-    dm.SQL.setCommandtext(QStringLiteral("update or insert into HISTORICO_FILA (INSCRICAO, EVENTO, MATRICULA, NOME, EQUIPE, CATEGORIA, "
-                                         "ENTRADA_FILA) values (?, ?, ?, ?, ?, ?, current_timestamp) matching (INSCRICAO)"));
+    const bool comDependente = dm.ExisteDependenteFila && dependente > 0;
+    dm.SQL.setCommandtext(comDependente
+                              ? QStringLiteral("update or insert into HISTORICO_FILA (INSCRICAO, EVENTO, MATRICULA, NOME, EQUIPE, CATEGORIA, "
+                                               "ENTRADA_FILA, DEPENDENTE) values (?, ?, ?, ?, ?, ?, current_timestamp, ?) matching (INSCRICAO)")
+                              : QStringLiteral("update or insert into HISTORICO_FILA (INSCRICAO, EVENTO, MATRICULA, NOME, EQUIPE, CATEGORIA, "
+                                               "ENTRADA_FILA) values (?, ?, ?, ?, ?, ?, current_timestamp) matching (INSCRICAO)"));
     dm.SQL.Params(0).AsInteger(inscricao);
     dm.SQL.Params(1).AsInteger(evento);
     dm.SQL.Params(2).AsInteger(matricula);
     dm.SQL.Params(3).AsString(n);
     dm.SQL.Params(4).AsString(e);
     dm.SQL.Params(5).AsString(c);
+    if (comDependente)
+        dm.SQL.Params(6).AsInteger(dependente);
     return dm.ExecutaSemRegistro(formulario);
 }
 

@@ -26,9 +26,10 @@ namespace historicoFila {
 // database without them (or where this user may not write them).
 QString MensagemSemHistorico();
 
-// The entry `inscricao` (cadastrados.codigo) just written.
+// The entry `inscricao` (cadastrados.codigo) just written; `dependente` (0: the member herself)
+// is kept where the history has its column.
 bool RegistraEntrada(TDM &dm, int inscricao, int evento, int matricula, const QString &nome, const QString &equipe,
-                     const QString &categoria, const QString &formulario);
+                     const QString &categoria, const QString &formulario, int dependente = 0);
 // The entries of one team put on `quadra`, all with one moment (an entry without a row, made
 // where the history is not kept, gets one, without the moment it was made).
 bool RegistraEntradaQuadra(TDM &dm, const QList<int> &inscricoes, int quadra, const QString &formulario);

@@ -11,11 +11,16 @@
 #include "data/UDM.h"
 
 #include <QSet>
+#include <algorithm>
 
 namespace leitorFila {
 
-QString SqlFila()
+QString SqlFila(bool comDependente)
 {
+    if (comDependente)
+        return QStringLiteral("select c.Matricula, c.Nome, c.Data, c.Codigo, c.equipe, c.categoria, h.DEPENDENTE  from cadastrados c "
+                              "left join HISTORICO_FILA h on h.INSCRICAO = c.codigo where c.evento = ? "
+                              "AND c.pago = 'F' ORDER by c.sorteio, c.codigo ");
     return QStringLiteral("select Matricula, Nome, Data, Codigo, equipe, categoria  from cadastrados where evento = ? "
                           "AND pago = 'F' ORDER by sorteio, codigo ");
 }
@@ -60,15 +65,16 @@ QString SqlMiniaturas()
     for (int i = 0; i < kMiniaturasPorLote; ++i)
         marcadores.append(QStringLiteral("?"));
     return QStringLiteral("select codigo, coalesce(imagem_mini, imagem)  , iif(imagem_mini is null, tipoimg, tipoimg_mini) "
-                          " from fotos where codigo in (") +
+                          " , iif(coalesce(tipo,0) = 89, coalesce(codigodependente, 0), 0) from fotos where codigo in (") +
            marcadores.join(QLatin1Char(',')) +
-           QStringLiteral(") and coalesce(tipo,0) = 0 and coalesce(codigodependente, 0) = 0 and imagem is not null ");
+           QStringLiteral(") and imagem is not null and ((coalesce(tipo,0) = 0 and coalesce(codigodependente, 0) = 0) or "
+                          "(coalesce(tipo,0) = 89 and ? = 1)) ");
 }
 
-QList<EntradaDaFila> LeEntradas(TFDQueryLegado &consulta, int evento)
+QList<EntradaDaFila> LeEntradas(TFDQueryLegado &consulta, int evento, bool comDependente)
 {
     consulta.Close();
-    consulta.setCommandtext(SqlFila());
+    consulta.setCommandtext(SqlFila(comDependente));
     consulta.Params(0).AsInteger(evento);
     consulta.Open();
     const int cMatricula = consulta.Result().columnIndex(QStringLiteral("Matricula"));
@@ -77,6 +83,7 @@ QList<EntradaDaFila> LeEntradas(TFDQueryLegado &consulta, int evento)
     const int cCodigo = consulta.Result().columnIndex(QStringLiteral("Codigo"));
     const int cEquipe = consulta.Result().columnIndex(QStringLiteral("equipe"));
     const int cCategoria = consulta.Result().columnIndex(QStringLiteral("categoria"));
+    const int cDependente = comDependente ? consulta.Result().columnIndex(QStringLiteral("DEPENDENTE")) : -1;
     QList<EntradaDaFila> entradas;
     entradas.reserve(consulta.RecordCount());
     QString equipeAnterior;
@@ -88,6 +95,8 @@ QList<EntradaDaFila> LeEntradas(TFDQueryLegado &consulta, int evento)
         e.codigo = consulta.Fields(cCodigo).AsInteger();
         e.equipe = consulta.Fields(cEquipe).AsString();
         e.categoria = consulta.Fields(cCategoria).AsString();
+        if (cDependente >= 0 && !consulta.Fields(cDependente).IsNull())
+            e.dependente = std::max(0, consulta.Fields(cDependente).AsInteger());
         e.iniciaEquipe = e.equipe != equipeAnterior;
         equipeAnterior = e.equipe;
         entradas.append(std::move(e));
@@ -149,7 +158,7 @@ FilaDoLocal Le(TDM &dm, int evento)
     fila.evento = evento;
     {
         ReservaConsulta q(dm.q);
-        fila.entradas = LeEntradas(*q, evento);
+        fila.entradas = LeEntradas(*q, evento, dm.ExisteDependenteFila);
     }
     ReservaConsulta quni(dm.quni);
     LeQuadras(dm, *quni, evento, fila);
@@ -165,32 +174,51 @@ bool GuardaComprimida(QSize imagem, qsizetype bytes, QSize tamanho)
            qint64(imagem.width()) * imagem.height() <= 4 * qint64(tamanho.width()) * tamanho.height();
 }
 
-QHash<int, MiniaturaCartao> LeMiniaturas(TDM &dm, const QList<int> &matriculas, QSize tamanho)
+QHash<PessoaDaFoto, MiniaturaCartao> LeMiniaturas(TDM &dm, const QList<PessoaDaFoto> &pessoas, QSize tamanho)
 {
-    QHash<int, MiniaturaCartao> miniaturas;
-    if (!dm.ExisteIMG() || matriculas.isEmpty())
+    QHash<PessoaDaFoto, MiniaturaCartao> miniaturas;
+    if (!dm.ExisteIMG() || pessoas.isEmpty())
         return miniaturas;
-    QList<int> distintas;
-    QSet<int> vistas;
-    for (int m : matriculas)
-        if (!vistas.contains(m)) {
-            vistas.insert(m);
-            distintas.append(m);
+    QList<PessoaDaFoto> distintas;
+    QSet<PessoaDaFoto> pedidas;
+    for (const PessoaDaFoto &p : pessoas)
+        if (!pedidas.contains(p)) {
+            pedidas.insert(p);
+            distintas.append(p);
         }
+    // The member's photo is read also for a dependant, who shows it when she has none.
+    QHash<PessoaDaFoto, MiniaturaCartao> lidas;
     dm.SQLConnIMG.Open();
     // The display reads from timers and database events, which may come while the board's
     // load waits for the server: the one that comes second gets a query of its own.
     ReservaConsulta consulta(dm.miniaturasFila);
     consulta->setCommandtext(SqlMiniaturas());
-    for (int inicio = 0; inicio < distintas.size(); inicio += kMiniaturasPorLote) {
-        for (int i = 0; i < kMiniaturasPorLote; ++i)
-            consulta->Params(i).AsInteger(distintas.at(std::min(inicio + i, int(distintas.size()) - 1)));
+    QList<int> matriculas;
+    QSet<int> vistas, comDependente;
+    for (const PessoaDaFoto &p : std::as_const(distintas)) {
+        if (!vistas.contains(p.matricula)) {
+            vistas.insert(p.matricula);
+            matriculas.append(p.matricula);
+        }
+        if (p.dependente > 0)
+            comDependente.insert(p.matricula);
+    }
+    for (int inicio = 0; inicio < matriculas.size(); inicio += kMiniaturasPorLote) {
+        bool dependentes = false;
+        for (int i = 0; i < kMiniaturasPorLote; ++i) {
+            const int matricula = matriculas.at(std::min(inicio + i, int(matriculas.size()) - 1));
+            consulta->Params(i).AsInteger(matricula);
+            dependentes = dependentes || comDependente.contains(matricula);
+        }
+        // A dependant's photo is asked for only where the queue holds one: the batch then reads
+        // its members' dependants' photos too, and keeps those asked for.
+        consulta->Params(kMiniaturasPorLote).AsInteger(dependentes ? 1 : 0);
         // Each photo is decoded as its row arrives and its bytes let go: the result of a long
         // queue never sits in memory whole.
         consulta->Percorre([&](const TFDQueryLegado &linha) {
-            const int codigo = linha.Fields(0).AsInteger();
+            const PessoaDaFoto pessoa{linha.Fields(0).AsInteger(), linha.Fields(3).AsInteger()};
             // A member with several stored photos shows one of them, as a single fetch would.
-            if (miniaturas.contains(codigo) || linha.Fields(1).IsNull())
+            if (lidas.contains(pessoa) || (pessoa.dependente > 0 && !pedidas.contains(pessoa)) || linha.Fields(1).IsNull())
                 return;
             const QByteArray bytes = BytesJpeg(FotoArmazenada{linha.Fields(1).AsBytes(), linha.Fields(2).AsString().toLower()});
             if (bytes.isEmpty())
@@ -200,8 +228,15 @@ QHash<int, MiniaturaCartao> LeMiniaturas(TDM &dm, const QList<int> &matriculas, 
                 m.jpeg = bytes;
             else if ((m.imagem = CompactaFoto(jpeg::decode(bytes, tamanho))).isNull())
                 return;
-            miniaturas.insert(codigo, m);
+            lidas.insert(pessoa, m);
         });
+    }
+    for (const PessoaDaFoto &p : distintas) {
+        auto achada = lidas.constFind(p);
+        if (achada == lidas.cend())
+            achada = lidas.constFind(PessoaDaFoto{p.matricula, 0});
+        if (achada != lidas.cend())
+            miniaturas.insert(p, *achada);
     }
     return miniaturas;
 }

@@ -32,6 +32,8 @@ struct EntradaDaFila {
     QDate data;
     QString equipe;
     QString categoria;
+    // Which of the member's dependants the entry is (0: the member herself, or not known).
+    int dependente = 0;
     // First entry of a team: its equipe text differs from the previous entry's (the first
     // entry of the queue starts a team unless its text is empty).
     bool iniciaEquipe = false;
@@ -50,6 +52,21 @@ struct SituacaoQuadra {
     QStringList nomes;     // its members, in entry order
 };
 
+// Whose photo is shown: a member (dependente 0) or one of her dependants.
+struct PessoaDaFoto {
+    int matricula = 0;
+    int dependente = 0;
+    friend bool operator==(const PessoaDaFoto &, const PessoaDaFoto &) = default;
+};
+inline size_t qHash(const PessoaDaFoto &p, size_t seed = 0)
+{
+    return qHashMulti(seed, p.matricula, p.dependente);
+}
+inline PessoaDaFoto PessoaDaEntrada(const EntradaDaFila &e)
+{
+    return PessoaDaFoto{e.matricula, e.dependente};
+}
+
 struct FilaDoLocal {
     int evento = -1;
     QList<EntradaDaFila> entradas;
@@ -61,20 +78,23 @@ struct FilaDoLocal {
 namespace leitorFila {
 
 // The statements, as the board has always sent them, with the location's code as their one
-// parameter.
-QString SqlFila();
+// parameter. The queue `comDependente` also reads which dependant each entry is, from the
+// history (a database where it keeps that column).
+QString SqlFila(bool comDependente = false);
 QString SqlContaQuadras();
 // The court list: filter "Livres", "Ocupados" or empty (all), free courts first.
 QString SqlQuadras(const QString &filtro);
 // The location's description (EVENTOS.DESCRICAO).
 QString SqlDescricaoLocal();
 // Thumbnails (or photos where there is none) of up to `kMiniaturasPorLote` members, given as
-// that many parameters (a shorter list repeats its last number), one row per stored photo.
+// that many parameters (a shorter list repeats its last number), then 1 to read also the
+// photos of their dependants (0 for the members' own only), one row per stored photo:
+// codigo, photo, type, dependant (0 for the member).
 inline constexpr int kMiniaturasPorLote = 64;
 QString SqlMiniaturas();
 
 // Reads the queue on `consulta` (left closed).
-QList<EntradaDaFila> LeEntradas(TFDQueryLegado &consulta, int evento);
+QList<EntradaDaFila> LeEntradas(TFDQueryLegado &consulta, int evento, bool comDependente = false);
 // Reads the court count, the courts and the games on them on `consulta` (left closed).
 void LeQuadras(TDM &dm, TFDQueryLegado &consulta, int evento, FilaDoLocal &fila);
 // The location's description; empty when there is no such location. On a query of its own.
@@ -82,12 +102,13 @@ QString LeDescricaoLocal(TDM &dm, int evento);
 // The queue and courts of `evento` through the data module's queries for them (q, quni).
 FilaDoLocal Le(TDM &dm, int evento);
 
-// The thumbnails of the members, by member number, kept the way a card keeps them: a JPEG
-// no larger than a few card pictures stays compressed; a larger photo (one without a
-// thumbnail, say) is decoded at once no smaller than `tamanho`. A member without a photo, or
-// whose large photo cannot be decoded, is absent. One prepared statement on the images
-// database, run once per `kMiniaturasPorLote` members; nothing when there is none.
-QHash<int, MiniaturaCartao> LeMiniaturas(TDM &dm, const QList<int> &matriculas, QSize tamanho);
+// The thumbnails of the people, kept the way a card keeps them: a JPEG no larger than a few
+// card pictures stays compressed; a larger photo (one without a thumbnail, say) is decoded at
+// once no smaller than `tamanho`. A dependant without a photo of her own has her member's. A
+// person without a photo, or whose large photo cannot be decoded, is absent. One prepared
+// statement on the images database, run once per `kMiniaturasPorLote` members; nothing when
+// there is none.
+QHash<PessoaDaFoto, MiniaturaCartao> LeMiniaturas(TDM &dm, const QList<PessoaDaFoto> &pessoas, QSize tamanho);
 // Whether a JPEG of this size and these bytes is kept compressed for a card of `tamanho`.
 bool GuardaComprimida(QSize imagem, qsizetype bytes, QSize tamanho);
 

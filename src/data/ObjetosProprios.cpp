@@ -12,18 +12,14 @@
 
 namespace {
 
-// Whether this connection's user may read and write the history and the limits: the
-// statements touch no row and the transaction is rolled back.
-bool podeUsarHistorico(fb::Connection &conexao)
+// Whether this connection's user may run the statements (that touch no row): the transaction
+// is rolled back.
+bool podeExecutar(fb::Connection &conexao, std::initializer_list<const char *> sqls)
 {
     fb::Transaction prova(conexao);
     prova.start();
     try {
-        for (const char *sql : {"update HISTORICO_FILA set NOME = NOME where 1 = 0",
-                                "insert into HISTORICO_FILA (INSCRICAO, EVENTO) select 0, 0 from rdb$database where 1 = 0",
-                                "update LIMITES_TEMPO_JOGO set MINUTOS = MINUTOS where 1 = 0",
-                                "insert into LIMITES_TEMPO_JOGO (EVENTO, CATEGORIA, MINUTOS) select 0, '', 1 from rdb$database where 1 = 0",
-                                "delete from LIMITES_TEMPO_JOGO where 1 = 0"}) {
+        for (const char *sql : sqls) {
             fb::Statement st(conexao, prova);
             st.prepare(QString::fromLatin1(sql));
             st.execute(prova);
@@ -34,6 +30,16 @@ bool podeUsarHistorico(fb::Connection &conexao)
     }
     prova.rollback();
     return true;
+}
+
+// Whether this connection's user may read and write the history and the limits.
+bool podeUsarHistorico(fb::Connection &conexao)
+{
+    return podeExecutar(conexao, {"update HISTORICO_FILA set NOME = NOME where 1 = 0",
+                                  "insert into HISTORICO_FILA (INSCRICAO, EVENTO) select 0, 0 from rdb$database where 1 = 0",
+                                  "update LIMITES_TEMPO_JOGO set MINUTOS = MINUTOS where 1 = 0",
+                                  "insert into LIMITES_TEMPO_JOGO (EVENTO, CATEGORIA, MINUTOS) select 0, '', 1 from rdb$database where 1 = 0",
+                                  "delete from LIMITES_TEMPO_JOGO where 1 = 0"});
 }
 
 } // namespace
@@ -61,7 +67,13 @@ void TDM::AcrescentaObjetosProprios()
     }
     try {
         ExisteHistoricoFila = podeUsarHistorico(conexao);
+        // The dependant's column is the last addition: a user who may not alter the table
+        // (another owner) keeps the history without it.
+        ExisteDependenteFila = ExisteHistoricoFila &&
+                               podeExecutar(conexao, {"update HISTORICO_FILA set DEPENDENTE = DEPENDENTE where 1 = 0",
+                                                      "select DEPENDENTE from HISTORICO_FILA where 1 = 0"});
     } catch (const std::exception &) {
         ExisteHistoricoFila = false;
+        ExisteDependenteFila = false;
     }
 }

@@ -66,6 +66,9 @@ public:
     // (added at start-up to a database made before them) and this user may write them; false
     // otherwise, and the program works without them.
     bool ExisteHistoricoFila = false;
+    // The history also keeps which dependant an entry is (its DEPENDENTE column is there and
+    // this user may write it): a dependant's card then shows her own photo.
+    bool ExisteDependenteFila = false;
     QPointer<QObject> FormMensagem;
     QString Log_Banco;
     // Settings loaded by the deferred configuration load.
@@ -211,7 +214,8 @@ public:
     // widened to the member register's name where it is narrower, and the widths of the
     // queue's text columns are kept (upper-case column name -> characters).
     void AjustaColunasDaFila();
-    // Adds to the club database the objects of this program it lacks; sets ExisteHistoricoFila.
+    // Adds to the club database the objects of this program it lacks; sets ExisteHistoricoFila
+    // and ExisteDependenteFila.
     void AcrescentaObjetosProprios();
     QHash<QString, int> LargurasFila;
     // True when the entry's name, team and category can be stored as they are; otherwise

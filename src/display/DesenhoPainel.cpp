@@ -300,7 +300,7 @@ QWidget *TFrmPainelPublico::montaFila(QWidget *pai, QSize area)
             foto->setObjectName(QStringLiteral("foto_") + sufixo);
             foto->setGeometry(folga, y, larguraFoto, alturaFoto);
             pinta(foto, kSemFotoCor);
-            const auto achada = fotos_.constFind(membro.matricula);
+            const auto achada = fotos_.constFind(PessoaDaEntrada(membro));
             if (achada != fotos_.cend())
                 foto->DefineMiniatura(*achada);
             const int xNome = folga + larguraFoto + px(14);

@@ -115,29 +115,30 @@ void TFrmPainelPublico::le()
     monta();
 }
 
-QList<int> TFrmPainelPublico::matriculasMostradas() const
+QList<PessoaDaFoto> TFrmPainelPublico::pessoasMostradas() const
 {
     const QList<painelPublico::EquipeNaFila> equipes = painelPublico::EquipesDaFila(leitura_.fila.entradas);
-    QList<int> matriculas;
+    QList<PessoaDaFoto> pessoas;
     for (int i = 0; i < equipes.size() && i < colunasDaFila(); ++i)
         for (const EntradaDaFila &e : equipes[i].membros)
-            if (!matriculas.contains(e.matricula))
-                matriculas.append(e.matricula);
-    return matriculas;
+            if (!pessoas.contains(PessoaDaEntrada(e)))
+                pessoas.append(PessoaDaEntrada(e));
+    return pessoas;
 }
 
 bool TFrmPainelPublico::faltamFotos() const
 {
-    const QList<int> matriculas = matriculasMostradas();
-    return std::any_of(matriculas.cbegin(), matriculas.cend(), [this](int m) { return !fotos_.contains(m) && !semFoto_.contains(m); });
+    const QList<PessoaDaFoto> pessoas = pessoasMostradas();
+    return std::any_of(pessoas.cbegin(), pessoas.cend(),
+                       [this](const PessoaDaFoto &p) { return !fotos_.contains(p) && !semFoto_.contains(p); });
 }
 
 void TFrmPainelPublico::leFotos()
 {
-    const QList<int> mostradas = matriculasMostradas();
-    const QSet<int> vistos(mostradas.cbegin(), mostradas.cend());
-    QList<int> faltam;
-    for (int m : mostradas)
+    const QList<PessoaDaFoto> mostradas = pessoasMostradas();
+    const QSet<PessoaDaFoto> vistos(mostradas.cbegin(), mostradas.cend());
+    QList<PessoaDaFoto> faltam;
+    for (const PessoaDaFoto &m : mostradas)
         if (!fotos_.contains(m) && !semFoto_.contains(m))
             faltam.append(m);
     // Members no longer shown let their photos go.
@@ -147,14 +148,14 @@ void TFrmPainelPublico::leFotos()
         it = vistos.contains(*it) ? std::next(it) : semFoto_.erase(it);
     if (faltam.isEmpty())
         return;
-    QHash<int, MiniaturaCartao> novas;
+    QHash<PessoaDaFoto, MiniaturaCartao> novas;
     try {
         novas = leitorFila::LeMiniaturas(dm_, faltam, kFotoLida);
     } catch (const std::exception &) {
         // Shown without them now; the next read asks again.
         return;
     }
-    for (int m : faltam) {
+    for (const PessoaDaFoto &m : faltam) {
         if (novas.contains(m))
             fotos_.insert(m, novas.value(m));
         else

@@ -63,7 +63,7 @@ private:
     void le();
     // How many teams fit across the window, and the members of those shown.
     int colunasDaFila() const;
-    QList<int> matriculasMostradas() const;
+    QList<PessoaDaFoto> pessoasMostradas() const;
     bool faltamFotos() const;
     void leFotos();
     void monta();
@@ -80,9 +80,9 @@ private:
     bool aguardando_ = false;
     bool lido_ = false;
     painelPublico::LeituraPainel leitura_;
-    // Photos of the members shown, kept between reads; members known to have none.
-    QHash<int, MiniaturaCartao> fotos_;
-    QSet<int> semFoto_;
+    // Photos of the people shown, kept between reads; people known to have none.
+    QHash<PessoaDaFoto, MiniaturaCartao> fotos_;
+    QSet<PessoaDaFoto> semFoto_;
     int equipesMostradas_ = 0;
 
     QWidget *conteudo_ = nullptr;

@@ -17,13 +17,13 @@ int TFrmCadastraParticipantes::SorteiaEntre(int low, int high)
     return low + aleatorio::inteiro(high - low + 1);
 }
 
-void TFrmCadastraParticipantes::inclui(int cota, const QString &nome)
+void TFrmCadastraParticipantes::inclui(int cota, const QString &nome, int dependente)
 {
     // The entry is written before its card is made, and fetching the photo lets queued
     // clicks run: until the card is there, no other add and no closing.
     incluindo_ = true;
     try {
-        quadro_.Inclui_Nome(true, cota, nome, Equipe_, ComboBox1->currentText(), -1, this);
+        quadro_.Inclui_Nome(true, cota, nome, Equipe_, ComboBox1->currentText(), -1, this, dependente);
     } catch (...) {
         incluindo_ = false;
         throw;
@@ -68,7 +68,7 @@ void TFrmCadastraParticipantes::Button2Click()
         else if (numero && cota >= 0)
             // The name comes from the chosen row: for a dependant the code is the titular's,
             // and a lookup by code would give the titular's name.
-            inclui(cota, escolha->nome);
+            inclui(cota, escolha->nome, escolha->dependente.toInt());
     }
     VerificaQuantidade(false);
 }

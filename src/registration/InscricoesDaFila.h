@@ -15,9 +15,10 @@ public:
 
     // Adds a card for the entry on `Sender`; with `VerificaNomes` it first refuses a member
     // already waiting in the selected location and otherwise writes the entry (its code then
-    // replaces `Codigo`).
+    // replaces `Codigo`). `Dependente` is which of the member's dependants the entry is (0: the
+    // member herself); the card shows her own photo when there is one.
     virtual void Inclui_Nome(bool VerificaNomes, int Cota, const QString &Nome, const QString &Equipe,
-                             const QString &Categoria, int Codigo, QWidget *Sender) = 0;
+                             const QString &Categoria, int Codigo, QWidget *Sender, int Dependente = 0) = 0;
     // Deletes the selected location's entry with that code; cards are not touched.
     virtual void Remove_Nome(int Codigo) = 0;
     // Deletes the selected location's waiting entries with these codes in one transaction:

@@ -10,10 +10,12 @@
 #include "components/BitBtnPlus.h"
 #include "data/UDM.h"
 #include "data/fila/InscricaoMembro.h"
+#include "data/fila/RemocaoNoTermino.h"
 #include "registration/InscricoesDaFila.h"
 
 #include <QComboBox>
 #include <QGroupBox>
+#include <QLabel>
 #include <QPushButton>
 #include <QScrollArea>
 #include <QVBoxLayout>
@@ -195,13 +197,14 @@ bool TFrmCadastraParticipantes::FormCloseQuery(int resultado)
         return VerificaQuantidade(false);
     if (quadro_.QuantidadeCartoes() <= 0)
         return true;
+    // Nobody is there to answer, and a half team must not wait in the queue.
+    if (aplicacao::terminoSolicitado()) {
+        AbandonaNoTermino();
+        return true;
+    }
     if (!dialogos::Confirma(kConfirmaExclusao))
         return false;
-    // This dialog's own cards (members identified by face went to the board, not here).
-    QList<QWidget *> cartoes;
-    for (QWidget *w : sb->widget()->findChildren<QWidget *>(Qt::FindDirectChildrenOnly))
-        if (w->objectName().contains(QLatin1String("painel_familia_")))
-            cartoes.prepend(w);
+    const QList<QWidget *> cartoes = cartoesProprios();
     if (cartoes.isEmpty())
         return true;
     QList<int> codigos;
@@ -212,4 +215,33 @@ bool TFrmCadastraParticipantes::FormCloseQuery(int resultado)
         return aplicacao::terminoSolicitado();
     qDeleteAll(cartoes);
     return true;
+}
+
+QList<QWidget *> TFrmCadastraParticipantes::cartoesProprios() const
+{
+    // This dialog's own cards (members identified by face went to the board, not here).
+    QList<QWidget *> cartoes;
+    for (QWidget *w : sb->widget()->findChildren<QWidget *>(Qt::FindDirectChildrenOnly))
+        if (w->objectName().contains(QLatin1String("painel_familia_")))
+            cartoes.prepend(w);
+    return cartoes;
+}
+
+bool TFrmCadastraParticipantes::AbandonaNoTermino()
+{
+    if (abandonado_)
+        return *abandonado_;
+    const QList<QWidget *> cartoes = cartoesProprios();
+    QList<remocaoNoTermino::Inscricao> inscricoes;
+    for (QWidget *cartao : cartoes) {
+        const int codigo = cartao->property("Tag").toInt();
+        // The card's first line is "code-name".
+        const auto *etiqueta = cartao->findChild<QLabel *>(QStringLiteral("etiqueta_") + QString::number(codigo));
+        const QString nome = etiqueta ? etiqueta->text().mid(QString::number(codigo).size() + 1) : QString();
+        inscricoes << remocaoNoTermino::Inscricao{codigo, nome};
+    }
+    abandonado_ = inscricoes.isEmpty() || remocaoNoTermino::Remove(*DM, quadro_.LocalSelecionado(), inscricoes, objectName());
+    if (*abandonado_)
+        qDeleteAll(cartoes);
+    return *abandonado_;
 }

@@ -5,7 +5,9 @@
 // the team identifier drawn when the dialog was created.
 
 #include <QDialog>
+#include <QList>
 #include <QString>
+#include <optional>
 
 class InscricoesDaFila;
 class QCloseEvent;
@@ -39,6 +41,10 @@ public:
     // Whether the dialog may close with `resultado`; leaving without OK after members were
     // added asks first and then deletes this dialog's own entries.
     bool FormCloseQuery(int resultado);
+    // The program is ending: this dialog's entries are removed without asking, in one
+    // transaction bounded in time; entries that could not be removed are named in the debug
+    // output and at the next start. True when none is left behind.
+    bool AbandonaNoTermino();
 
     // The team identifier of this opening.
     QString Equipe() const { return Equipe_; }
@@ -67,10 +73,14 @@ public slots:
 
 private:
     bool incluindo_ = false; // a member's entry is being written and its card made
+    // Whether the removal at the end was tried (it runs once: the board asks again after the
+    // dialog closed itself) and its outcome.
+    std::optional<bool> abandonado_;
     void montaTela();
     void FormCreate();
-    // Writes the member through the board with this dialog's team and kind.
-    void inclui(int cota, const QString &nome);
+    QList<QWidget *> cartoesProprios() const;
+    // Writes the member (or her dependant) through the board with this dialog's team and kind.
+    void inclui(int cota, const QString &nome, int dependente = 0);
 
     InscricoesDaFila &quadro_;
     QString Equipe_;

@@ -10,15 +10,89 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QPoint>
 #include <QProcess>
+#include <QStandardPaths>
 #include <QThread>
 
 #include <csignal>
+#include <iostream>
 #include <sys/types.h>
 
 using testing_support::Backend;
 
 namespace {
+
+// An X server of the test's own (Xvfb) and xdotool, to work the program's windows as an
+// operator does: clicks at places of a window and keys.
+class TelaVirtual {
+public:
+    explicit TelaVirtual(const QString &pasta)
+    {
+        if (QStandardPaths::findExecutable(QStringLiteral("Xvfb")).isEmpty() ||
+            QStandardPaths::findExecutable(QStringLiteral("xdotool")).isEmpty())
+            return;
+        // The server picks a free display itself and writes its number when it is ready.
+        const QString arquivo = pasta + QStringLiteral("/tela");
+        xvfb_.start(QStringLiteral("bash"), {QStringLiteral("-c"),
+                                             QStringLiteral("exec 3>\"$1\"; exec Xvfb -displayfd 3 -screen 0 1280x800x24 -nolisten tcp"),
+                                             QStringLiteral("bash"), arquivo});
+        QElapsedTimer relogio;
+        relogio.start();
+        while (relogio.elapsed() < 10000) {
+            QFile f(arquivo);
+            if (f.open(QIODevice::ReadOnly)) {
+                const QByteArray numero = f.readLine().trimmed();
+                if (!numero.isEmpty()) {
+                    display_ = QStringLiteral(":") + QString::fromLatin1(numero);
+                    return;
+                }
+            }
+            QThread::msleep(50);
+        }
+    }
+    ~TelaVirtual()
+    {
+        xvfb_.terminate();
+        xvfb_.waitForFinished(5000);
+    }
+    QString display() const { return display_; }
+
+    QString xdotool(const QStringList &argumentos)
+    {
+        QProcess p;
+        QProcessEnvironment ambiente = QProcessEnvironment::systemEnvironment();
+        ambiente.insert(QStringLiteral("DISPLAY"), display_);
+        p.setProcessEnvironment(ambiente);
+        p.start(QStringLiteral("xdotool"), argumentos);
+        p.waitForFinished(10000);
+        return QString::fromLocal8Bit(p.readAllStandardOutput()).trimmed();
+    }
+    // The visible window whose title matches `titulo` (a regular expression), waited for up
+    // to `limite` ms; empty when there is none.
+    QString janela(const QString &titulo, int limite = 20000)
+    {
+        QElapsedTimer relogio;
+        relogio.start();
+        do {
+            const QString achadas = xdotool({QStringLiteral("search"), QStringLiteral("--onlyvisible"), QStringLiteral("--name"), titulo});
+            if (!achadas.isEmpty())
+                return achadas.split(QLatin1Char('\n')).first();
+            QThread::msleep(50);
+        } while (relogio.elapsed() < limite);
+        return QString();
+    }
+    void clica(const QString &janela, QPoint ponto, int botao = 1)
+    {
+        xdotool({QStringLiteral("mousemove"), QStringLiteral("--window"), janela, QString::number(ponto.x()), QString::number(ponto.y()),
+                 QStringLiteral("click"), QString::number(botao)});
+    }
+    void tecla(const QString &tecla) { xdotool({QStringLiteral("key"), tecla}); }
+
+private:
+    QProcess xvfb_;
+    QString display_;
+};
 
 class TerminoTest : public testing_support::DatabaseTest {
 protected:
@@ -42,10 +116,13 @@ protected:
                       .toLatin1());
     }
 
-    void inicia(const QStringList &argumentos = {})
+    // `tela`: the X display to show the windows on (none: the offscreen platform).
+    void inicia(const QStringList &argumentos = {}, const QString &tela = QString())
     {
         QProcessEnvironment ambiente = QProcessEnvironment::systemEnvironment();
-        ambiente.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+        ambiente.insert(QStringLiteral("QT_QPA_PLATFORM"), tela.isEmpty() ? QStringLiteral("offscreen") : QStringLiteral("xcb"));
+        if (!tela.isEmpty())
+            ambiente.insert(QStringLiteral("DISPLAY"), tela);
         ambiente.insert(QStringLiteral("FILAEVENTOS_SENHAPADRAOADMINISTRADOR"), clube_.password);
         ambiente.insert(QStringLiteral("FILAEVENTOS_SUPORTESERVIDOR"), QString());
         processo_ = std::make_unique<QProcess>();
@@ -100,6 +177,68 @@ protected:
         }
         ASSERT_EQ(linhas, 1) << "the board did not come up";
         QThread::msleep(300);
+    }
+
+    int conta(const QString &sql)
+    {
+        fb::Connection c;
+        c.attach(clube_);
+        TFDQueryLegado q(&c);
+        q.setCommandtext(sql);
+        q.Open();
+        return q.Fields(0).AsInteger();
+    }
+    void executa(const QString &sql)
+    {
+        fb::Connection c;
+        c.attach(clube_);
+        TFDQueryLegado q(&c);
+        q.setCommandtext(sql);
+        q.ExecSQL();
+    }
+
+    // One location with a court and a hundred active members; the program started on `tela`,
+    // its registration dialog opened on that location and two members of a "DUPLA" added by
+    // "Simula Participante aleatório", as an operator does it.
+    void cadastraDoisPelaTela(TelaVirtual &tela)
+    {
+        executa(QStringLiteral("insert into EVENTOS (CODIGO, DESCRICAO, ATIVO) values (10, 'Tênis', 'T')"));
+        executa(QStringLiteral("insert into SRACOMODACAO (CODIGO, DESCRICAO, NUMERO, \"LOCAL\", lotacao) values (101, 'Central', 1, 10, 4)"));
+        for (int i = 1; i <= 100; ++i)
+            executa(QStringLiteral("insert into ass001 (numerodacota, nomedotitular, ativo) values (%1, 'SÓCIO %1', 'T')").arg(1000 + i));
+        inicia({}, tela.display());
+        const QString quadro = tela.janela(QStringLiteral("Seleciona grupo"));
+        ASSERT_FALSE(quadro.isEmpty()) << "the board did not come up";
+        QThread::msleep(1000);
+        // The only location's panel fills the bar right of "Fecha Fila", under the menu bar.
+        tela.clica(quadro, QPoint(600, 80));
+        QThread::msleep(1000);
+        // "Funções do Usuário" > "Entrada na Fila", its first item that can be chosen.
+        tela.clica(quadro, QPoint(60, 10));
+        QThread::msleep(500);
+        tela.tecla(QStringLiteral("Down"));
+        tela.tecla(QStringLiteral("Return"));
+        const QString cadastro = tela.janela(QStringLiteral("Cadastra Participantes"));
+        ASSERT_FALSE(cadastro.isEmpty()) << "the registration dialog did not open";
+        QThread::msleep(500);
+        // The kind: the wheel over the box chooses its first one, "DUPLA".
+        tela.clica(cadastro, QPoint(200, 50), 5);
+        QThread::msleep(500);
+        // "Simula Participante aleatório": a member drawn twice is refused with a message,
+        // answered, and the button clicked again.
+        int feitas = 0;
+        for (int vez = 0; feitas < 2 && vez < 8; ++vez) {
+            tela.clica(cadastro, QPoint(694, 132));
+            QThread::msleep(1500);
+            if (!tela.janela(QStringLiteral("^FilaEventos$"), 0).isEmpty()) {
+                tela.tecla(QStringLiteral("Return"));
+                QThread::msleep(300);
+            } else {
+                ++feitas;
+            }
+        }
+        ASSERT_EQ(feitas, 2);
+        ASSERT_EQ(processo_->state(), QProcess::Running);
     }
 
     fb::ConnectionParams clube_;
@@ -189,6 +328,97 @@ TEST_P(TerminoTest, SigtermWhileTheServerDoesNotAnswerEndsWithStatusZero)
         terminaEConfere(15000, c.nome);
         QProcess::execute(QStringLiteral("kill"), {QStringLiteral("-CONT"), pid});
     }
+}
+
+// "Cadastra Participantes" open with two members of a team entered: the end removes them,
+// unasked, and the program ends within 2 s.
+TEST_P(TerminoTest, SigtermDuringARegistrationRemovesItsHalfTeamAndEnds)
+{
+    TelaVirtual tela(folder_.path());
+    if (tela.display().isEmpty())
+        GTEST_SKIP() << "no Xvfb or xdotool to work the program's windows";
+    preparaPrograma();
+    cadastraDoisPelaTela(tela);
+    if (HasFatalFailure())
+        return;
+    if (GetParam() == Backend::Server) {
+        // Seen from outside while the dialog is open (the embedded database is the program's alone).
+        EXPECT_EQ(conta(QStringLiteral("select count(*) from cadastrados where evento = 10 and PAGO = 'F'")), 2);
+    }
+    terminaEConfere(2000, "SIGTERM with the registration dialog open");
+    EXPECT_EQ(conta(QStringLiteral("select count(*) from HISTORICO_FILA where EVENTO = 10")), 2) << "two entries were made";
+    EXPECT_EQ(conta(QStringLiteral("select count(*) from cadastrados")), 0);
+    EXPECT_FALSE(QFile::exists(pasta_ + QStringLiteral("/inscricoes_pendentes.txt")));
+}
+
+// The same with the server frozen: the removal cannot be written; the program still ends
+// within its bound, says which entries remain, and the next start names them.
+TEST_P(TerminoTest, SigtermDuringARegistrationWithTheServerFrozenNamesTheEntriesLeft)
+{
+    if (GetParam() != Backend::Server)
+        GTEST_SKIP() << "only a server can stop answering";
+    const QString pid = testing_support::servidor_de_teste::pidServidor();
+    if (pid.isEmpty()) {
+        if (testing_support::serverRequired())
+            FAIL() << "no server process id in FB_TEST_SERVER_DIR: start the server with scripts/start-test-server.sh";
+        GTEST_SKIP() << "the server was not started by scripts/start-test-server.sh: it is not frozen here";
+    }
+    TelaVirtual tela(folder_.path());
+    if (tela.display().isEmpty())
+        GTEST_SKIP() << "no Xvfb or xdotool to work the program's windows";
+    struct Descongela {
+        QString pid;
+        ~Descongela() { QProcess::execute(QStringLiteral("kill"), {QStringLiteral("-CONT"), pid}); }
+    } descongela{pid};
+    preparaPrograma();
+    cadastraDoisPelaTela(tela);
+    if (HasFatalFailure())
+        return;
+    QStringList esperadas;
+    {
+        fb::Connection c;
+        c.attach(clube_);
+        TFDQueryLegado q(&c);
+        q.setCommandtext(QStringLiteral("select codigo, nome from cadastrados where evento = 10 and PAGO = 'F' order by codigo"));
+        for (q.Open(); !q.Eof(); q.Next())
+            esperadas << QStringLiteral("%1-%2").arg(q.Fields(0).AsInteger()).arg(q.Fields(1).AsString());
+    }
+    ASSERT_EQ(esperadas.size(), 2);
+
+    ASSERT_EQ(QProcess::execute(QStringLiteral("kill"), {QStringLiteral("-STOP"), pid}), 0);
+    QElapsedTimer relogio;
+    relogio.start();
+    ASSERT_EQ(::kill(static_cast<pid_t>(processo_->processId()), SIGTERM), 0);
+    // The removal waits 1.5 s, the end's rollback and detach at most 3 s per connection: well
+    // before the 10 s after which the program would be ended regardless.
+    const bool terminou = processo_->waitForFinished(8000);
+    const qint64 duracao = relogio.elapsed();
+    const QString saida = QString::fromLocal8Bit(processo_->readAll());
+    QProcess::execute(QStringLiteral("kill"), {QStringLiteral("-CONT"), pid});
+    if (!terminou) {
+        processo_->kill();
+        processo_->waitForFinished(5000);
+    }
+    ASSERT_TRUE(terminou) << "still running 8 s after SIGTERM\n" << saida.toStdString();
+    std::cout << "[ figures  ] end with the server frozen: " << duracao << " ms" << std::endl;
+    EXPECT_EQ(processo_->exitCode(), 0) << saida.toStdString();
+    for (const QString &e : esperadas)
+        EXPECT_TRUE(saida.contains(e)) << "the debug output names " << e.toStdString() << "\n" << saida.toStdString();
+    EXPECT_EQ(conta(QStringLiteral("select count(*) from cadastrados where evento = 10 and PAGO = 'F'")), 2);
+
+    // The next start tells the operator which entries remain (and the debug output says it too).
+    inicia();
+    QString proxima;
+    relogio.restart();
+    while (relogio.elapsed() < 20000 && !proxima.contains(esperadas.last())) {
+        processo_->waitForReadyRead(200);
+        proxima += QString::fromLocal8Bit(processo_->readAll());
+    }
+    for (const QString &e : esperadas)
+        EXPECT_TRUE(proxima.contains(e)) << "the next start names " << e.toStdString() << "\n" << proxima.toStdString();
+    EXPECT_TRUE(proxima.contains(QStringLiteral("continuam na fila"))) << proxima.toStdString();
+    terminaEConfere(15000, "the next start, its message open");
+    EXPECT_FALSE(QFile::exists(pasta_ + QStringLiteral("/inscricoes_pendentes.txt")));
 }
 
 INSTANTIATE_FOR_BACKENDS(TerminoTest);

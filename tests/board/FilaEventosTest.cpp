@@ -1,5 +1,6 @@
 // The queue board against a real club database: locations, cards, courts, draw, clearing.
 
+#include "common/ui/Aplicacao.h"
 #include "common/ui/Cores.h"
 #include "components/BitBtnPlus.h"
 #include "components/FotoCartao.h"
@@ -326,6 +327,37 @@ struct RespostaQuadra {
 };
 
 } // namespace
+
+TEST(FilaEventos, ACourtDialogOpenWhenTheProgramIsAskedToEndIsCancelled)
+{
+    QuadroDeTeste t;
+    t.entrada(10, 1001, QStringLiteral("7"), QStringLiteral("Sozinho"));
+    t.executaClube({"insert into SRRESERVAS (CODACOMODACAO, COTA, TIPOOCUPACAO, \"DATA\", TIPORESERVA, FICHA, MODIFICACAO) "
+                    "values (101, 1, '000', current_date, 1, 0, current_timestamp)"});
+    TFrmFilaEventos &f = t.abre();
+    t.seleciona(10);
+    const struct {
+        const char *operacao;
+        int quadra;
+        void (TFrmFilaEventos::*clique)();
+    } casos[] = {{"court entry", 102, &TFrmFilaEventos::RealizaEntradaClick},
+                 {"court release", 101, &TFrmFilaEventos::RegistraSadadeQuadra1Click}};
+    const QString ocupacao =
+        QStringLiteral("select count(*) || ' ' || list(CODIGO || ':' || CODACOMODACAO || ':' || TIPORESERVA) from SRRESERVAS");
+    const QString antes = t.clube(ocupacao).rows[0][0].toString();
+    for (const auto &c : casos) {
+        SCOPED_TRACE(c.operacao);
+        // The end is asked for while the operator has the dialog open; the court is then confirmed.
+        QuadroDeTeste::respondeQuadra(c.quadra, [] { aplicacao::solicitaTermino(); });
+        (f.*c.clique)();
+        dialogos::instalaExecutorModal({});
+        aplicacao::esqueceTermino();
+        EXPECT_EQ(t.clube(QStringLiteral("select count(*) from cadastrados where PAGO = 'F'")).rows[0][0].toInt(), 1);
+        EXPECT_EQ(t.clube(ocupacao).rows[0][0].toString(), antes);
+        EXPECT_EQ(t.clube(QStringLiteral("select count(*) from SRFICHARESERVA")).rows[0][0].toInt(), 0);
+        EXPECT_TRUE(t.m.dialogos.textos().isEmpty());
+    }
+}
 
 TEST(FilaEventos, CourtEntrySendsTheHeadTeamAndExitReleasesTheCourt)
 {

@@ -54,13 +54,14 @@ TEST(LeitorFila, ReadsTheQueueInDrawOrderWithTeamsCourtsAndThumbnails)
     // kept compressed and decoded when their card is drawn.
     dm.SQLConnIMG.Open();
     const quint64 antes = dm.SQLConnIMG.Conexao().preparedStatements();
-    const QHash<int, MiniaturaCartao> fotos = leitorFila::LeMiniaturas(dm, {1005, 1003, 1001, 1002, 1001}, QSize(150, 200));
+    const QHash<PessoaDaFoto, MiniaturaCartao> fotos =
+        leitorFila::LeMiniaturas(dm, {{1005, 0}, {1003, 0}, {1001, 0}, {1002, 0}, {1001, 0}}, QSize(150, 200));
     EXPECT_EQ(dm.SQLConnIMG.Conexao().preparedStatements() - antes, 1u);
     ASSERT_EQ(fotos.size(), 2);
-    EXPECT_TRUE(fotos.value(1001).imagem.isNull());
+    EXPECT_TRUE(fotos.value({1001, 0}).imagem.isNull());
     FotoCartao vermelha, verde;
-    vermelha.DefineMiniatura(fotos.value(1001));
-    verde.DefineMiniatura(fotos.value(1002));
+    vermelha.DefineMiniatura(fotos.value({1001, 0}));
+    verde.DefineMiniatura(fotos.value({1002, 0}));
     EXPECT_FALSE(verde.Decodificada());
     EXPECT_GT(QColor(vermelha.Foto().pixel(5, 5)).red(), 200);
     EXPECT_GT(QColor(verde.Foto().pixel(5, 5)).green(), 200);

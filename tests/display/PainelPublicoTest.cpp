@@ -201,6 +201,44 @@ TEST_P(PainelPublicoTest, DrawsTheCourtsAndTheNextTeamsInQueueOrderWithTheNextOn
     EXPECT_TRUE(t->m.dialogos.pedidos.isEmpty());
 }
 
+TEST_P(PainelPublicoTest, ADependantShowsHerOwnPhotoOrHerMembersWhenSheHasNone)
+{
+    t->fotoDeDependente(1001, 1, Qt::yellow);
+    t->fotoDeDependente(1003, 1, Qt::blue); // not shown: 1003 waits herself, not her dependant
+    struct Caso {
+        const char *quem;
+        int matricula;
+        int dependente;
+        const char *foto;
+    } casos[] = {
+        {"a dependant with a photo of her own", 1001, 1, "amarela"},
+        {"her member, in the same read", 1001, 0, "vermelha"},
+        {"a dependant without one: her member's", 1002, 3, "verde"},
+        {"a member whose dependant has a photo", 1003, 0, "sem foto"},
+    };
+    QList<int> codigos;
+    for (const Caso &c : casos) {
+        codigos << inscreve(c.matricula, QStringLiteral("7"), QStringLiteral("DUPLA"), 1);
+        if (c.dependente > 0)
+            t->executaClube({QStringLiteral("update HISTORICO_FILA set DEPENDENTE = %1 where INSCRICAO = %2")
+                                 .arg(c.dependente)
+                                 .arg(codigos.last())
+                                 .toUtf8()
+                                 .constData()});
+    }
+    t->m.inicia();
+    TFrmPainelPublico painel(*DM, 10);
+    painel.setGeometry(0, 0, 1920, 1080);
+    painel.show();
+    ASSERT_TRUE(painel.Inicia());
+    ASSERT_TRUE(esperaAte([&] { return painel.EquipesMostradas() > 0; }));
+    for (int i = 0; i < codigos.size(); ++i) {
+        const auto *foto = painel.findChild<FotoCartao *>(QStringLiteral("foto_%1").arg(codigos[i]));
+        ASSERT_NE(foto, nullptr) << casos[i].quem;
+        EXPECT_EQ(QuadroDeTeste::corDaFoto(foto->Foto()), QLatin1String(casos[i].foto)) << casos[i].quem;
+    }
+}
+
 TEST_P(PainelPublicoTest, ShowsOnlyTheTeamsThatFitInTheirOrder)
 {
     QList<int> cabecas;

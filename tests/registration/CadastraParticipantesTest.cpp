@@ -7,6 +7,7 @@
 #include "common/ui/Cores.h"
 #include "components/BitBtnPlus.h"
 #include "components/FotoCartao.h"
+#include "data/fila/RemocaoNoTermino.h"
 #include "registration/UCadastraParticipantes.h"
 #include "search/UFrmPesqAss.h"
 #include "support/DatabaseTest.h"
@@ -14,8 +15,10 @@
 
 #include <QAction>
 #include <QComboBox>
+#include <QFile>
 #include <QGroupBox>
 #include <QLineEdit>
+#include <QMap>
 #include <QPushButton>
 #include <QScrollArea>
 #include <QTableView>
@@ -519,6 +522,85 @@ TEST_P(CadastraParticipantesBancos, EntradaNaFilaRegistersATeamThatTheBoardShows
     f.EntradanaFila1->trigger();
     dialogos::instalaExecutorModal({});
     EXPECT_EQ(c.t.clube(QStringLiteral("select count(*) from cadastrados")).rows[0][0].toInt(), 4);
+}
+
+TEST_P(CadastraParticipantesBancos, ADependantChosenInTheSearchShowsHerOwnPhotoOrHerMembers)
+{
+    Cadastro c(GetParam());
+    c.t.executaClube({"insert into dep001 (cotadependente, codigodependente, nomedependente, ativo) values (1001, 1, 'LUÍSA FILHA', 'T')",
+                      "insert into dep001 (cotadependente, codigodependente, nomedependente, ativo) values (1002, 3, 'PEDRO FILHO', 'T')"});
+    c.t.fotoDeDependente(1001, 1, Qt::yellow);
+    TFrmCadastraParticipantes &d = c.abre(QStringLiteral("Individual"));
+    c.pelaPesquisa(QStringLiteral("LUÍSA"), QStringLiteral("LUÍSA FILHA"));
+    c.pelaPesquisa(QStringLiteral("PEDRO"), QStringLiteral("PEDRO FILHO"));
+    // Her own photo; his member's full photo (the member has no thumbnail), not a blank.
+    QStringList fotos;
+    for (PainelClicavel *cartao : d.sb->widget()->findChildren<PainelClicavel *>(Qt::FindDirectChildrenOnly))
+        fotos << QuadroDeTeste::corDaFoto(cartao->findChild<FotoCartao *>(QStringLiteral("imagem_%1").arg(cartao->Tag))->Foto());
+    std::sort(fotos.begin(), fotos.end());
+    EXPECT_EQ(fotos, QStringList({QStringLiteral("amarela"), QStringLiteral("verde")}));
+    ASSERT_TRUE(d.BitBtnPlus1->isEnabled());
+    d.BitBtnPlus1->click();
+
+    // The board, reading the queue again, shows them the same.
+    c.quadro().LimpaCartoes(true, &c.quadro());
+    QMap<QString, QString> noQuadro;
+    for (PainelClicavel *cartao : c.t.quadro->sb->widget()->findChildren<PainelClicavel *>(Qt::FindDirectChildrenOnly)) {
+        const QString n = QString::number(cartao->Tag);
+        noQuadro.insert(cartao->findChild<QLabel *>(QStringLiteral("etiqueta_") + n)->text().mid(n.size() + 1),
+                        QuadroDeTeste::corDaFoto(cartao->findChild<FotoCartao *>(QStringLiteral("imagem_") + n)->Foto()));
+    }
+    EXPECT_EQ(noQuadro, (QMap<QString, QString>{{QStringLiteral("LUÍSA FILHA"), QStringLiteral("amarela")},
+                                                {QStringLiteral("PEDRO FILHO"), QStringLiteral("verde")}}));
+}
+
+TEST_P(CadastraParticipantesBancos, AskedToEndTheDialogRemovesItsEntriesUnaskedOrNamesThemAtTheNextStart)
+{
+    Cadastro c(GetParam());
+    const int outraEquipe = c.t.entrada(10, 1020, QStringLiteral("7"));
+
+    // Removed in one write, without the abandon question.
+    TFrmCadastraParticipantes &d = c.abre(QStringLiteral("DUPLA"));
+    c.aoAcaso(0);
+    c.aoAcaso(1);
+    ASSERT_EQ(c.fila().size(), 3);
+    aplicacao::solicitaTermino();
+    d.close();
+    EXPECT_TRUE(c.textos().isEmpty());
+    EXPECT_FALSE(d.isVisible());
+    EXPECT_EQ(c.t.clube(QStringLiteral("select codigo from cadastrados")).rows.size(), 1u);
+    EXPECT_EQ(c.t.clube(QStringLiteral("select codigo from cadastrados")).rows[0][0].toInt(), outraEquipe);
+    EXPECT_FALSE(QFile::exists(remocaoNoTermino::ArquivoPendentes()));
+
+    // Another station holds one of them: neither goes, nobody is asked, and the next start
+    // names those still waiting, once.
+    aplicacao::esqueceTermino();
+    TFrmCadastraParticipantes &e = c.abre(QStringLiteral("DUPLA"));
+    c.aoAcaso(2);
+    c.aoAcaso(3);
+    const auto linhas = c.t.clube(QStringLiteral("select codigo, nome from cadastrados where codigo <> %1 order by codigo").arg(outraEquipe)).rows;
+    ASSERT_EQ(linhas.size(), 2u);
+    {
+        OutraEstacao outra(c.t);
+        outra.executa(QStringLiteral("update cadastrados set nome = nome where codigo = %1").arg(linhas[1][0].toInt()));
+        aplicacao::solicitaTermino();
+        e.close();
+        EXPECT_TRUE(c.textos().isEmpty());
+        EXPECT_FALSE(e.isVisible());
+        outra.confirma();
+    }
+    EXPECT_EQ(c.fila().size(), 3);
+    EXPECT_TRUE(QFile::exists(remocaoNoTermino::ArquivoPendentes()));
+    aplicacao::esqueceTermino();
+    // One of them left the queue before the next start (served at another station).
+    c.t.executaClube({QStringLiteral("update cadastrados set PAGO = 'T' where codigo = %1").arg(linhas[0][0].toInt()).toUtf8().constData()});
+    const QStringList nomeadas = {QStringLiteral("%1-%2").arg(linhas[1][0].toInt()).arg(linhas[1][1].toString())};
+    c.quadro().AvisaInscricoesPendentes();
+    EXPECT_EQ(c.textos(), QStringList{remocaoNoTermino::MensagemPendentes(nomeadas)});
+    EXPECT_FALSE(QFile::exists(remocaoNoTermino::ArquivoPendentes()));
+    c.esqueceDialogos();
+    c.quadro().AvisaInscricoesPendentes();
+    EXPECT_TRUE(c.textos().isEmpty()) << "told once";
 }
 
 INSTANTIATE_FOR_BACKENDS(CadastraParticipantesBancos);

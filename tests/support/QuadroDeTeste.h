@@ -57,6 +57,39 @@ public:
     }
     ~QuadroDeTeste() { quadro.reset(); }
 
+    // A dependant's own photo (kind 89, as the member search reads it), a thumbnail of `cor`.
+    void fotoDeDependente(int matricula, int dependente, QColor cor)
+    {
+        fb::Connection imagens;
+        imagens.attach(m.imagens);
+        TFDQueryLegado foto(&imagens);
+        foto.setCommandtext(QStringLiteral("insert into fotos (codigo, tipo, codigodependente, imagem, tipoimg, imagem_mini, tipoimg_mini) "
+                                           "values (:c, 89, :d, :i, 'jpg', :m, 'jpg')"));
+        foto.ParamByName(QStringLiteral("c")).AsInteger(matricula);
+        foto.ParamByName(QStringLiteral("d")).AsInteger(dependente);
+        foto.ParamByName(QStringLiteral("i")).AsBlob(jpegDeCor(QSize(120, 160), cor));
+        foto.ParamByName(QStringLiteral("m")).AsBlob(jpegDeCor(QSize(120, 160), cor));
+        foto.ExecSQL();
+    }
+    // The colour of a picture's middle, by name ("vermelha", "verde", "azul", "amarela"), or
+    // "sem foto".
+    static QString corDaFoto(const QImage &imagem)
+    {
+        if (imagem.isNull())
+            return QStringLiteral("sem foto");
+        const QColor c = imagem.pixelColor(imagem.width() / 2, imagem.height() / 2);
+        const bool r = c.red() > 200, g = c.green() > 200, b = c.blue() > 200;
+        if (r && g && !b)
+            return QStringLiteral("amarela");
+        if (r && !g && !b)
+            return QStringLiteral("vermelha");
+        if (!r && g && !b)
+            return QStringLiteral("verde");
+        if (!r && !g && b)
+            return QStringLiteral("azul");
+        return c.name();
+    }
+
     void executaClube(std::initializer_list<const char *> sqls)
     {
         for (const char *sql : sqls) {

@@ -65,7 +65,7 @@ bool JaNaFila(TDM &dm, int evento, int cota)
 }
 
 InscricaoGravada Inclui(TDM &dm, int evento, int cota, const QString &nome, const QString &equipe, const QString &categoria,
-                        const QString &formulario)
+                        const QString &formulario, int dependente)
 {
     InscricaoGravada r;
     const auto recusa = [&r](const QString &texto) {
@@ -114,7 +114,8 @@ InscricaoGravada Inclui(TDM &dm, int evento, int cota, const QString &nome, cons
             return DesfechoDaFalha(dm);
         if (dm.SQL.Active() && !dm.SQL.IsEmpty())
             r.codigo = dm.SQL.Fields(0).AsInteger();
-        if (!historicoFila::RegistraEntrada(dm, r.codigo.value_or(-1), evento, cota, nome, equipe, categoria, formulario))
+        if (!historicoFila::RegistraEntrada(dm, r.codigo.value_or(-1), evento, cota, nome, equipe, categoria, formulario,
+                                             dependente))
             return DesfechoDaFalha(dm);
         return dm.ExecutaSqlCommit(false, true, formulario, 0) ? DesfechoEscrita::Gravado : DesfechoDaFalha(dm);
     });

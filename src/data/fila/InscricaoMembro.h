@@ -32,9 +32,10 @@ struct InscricaoGravada {
 // Checks the texts and that the member is not waiting already, then, holding the location's
 // row, checks again and writes the entry and its history in one write group (repeated after
 // a conflict). Recusado with the operator's text when the texts cannot be stored or the
-// member waits already; Conflito (for the caller to tell) or Falha otherwise.
+// member waits already; Conflito (for the caller to tell) or Falha otherwise. `dependente`
+// (0: the member herself) is which of the member's dependants the entry is.
 InscricaoGravada Inclui(TDM &dm, int evento, int cota, const QString &nome, const QString &equipe, const QString &categoria,
-                        const QString &formulario);
+                        const QString &formulario, int dependente = 0);
 
 // A new team identifier: every call takes one from the generator, used or not.
 QString NovaEquipe(TDM &dm);

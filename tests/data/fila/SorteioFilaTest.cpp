@@ -8,6 +8,7 @@
 #include "fb/Statement.h"
 #include "fb/Transaction.h"
 #include "ClubeDeFila.h"
+#include "support/UsuarioOperador.h"
 
 #include <QHash>
 #include <QMap>
@@ -160,30 +161,6 @@ protected:
 
     QHash<int, QString> equipes_; // entry code -> team, of the entries made by entradas()
 };
-
-// Lets `usuario` read and write every table of the database and use its generators and
-// procedures, as a club gives its operators, without owning anything.
-void concedeUsoA(fb::Connection &c, const QString &usuario)
-{
-    QStringList concessoes;
-    for (const char *sql : {"select 'ALL ON ' || trim(rdb$relation_name) from rdb$relations where coalesce(rdb$system_flag, 0) = 0",
-                            "select 'USAGE ON GENERATOR ' || trim(rdb$generator_name) from rdb$generators where coalesce(rdb$system_flag, 0) = 0",
-                            "select 'EXECUTE ON PROCEDURE ' || trim(rdb$procedure_name) from rdb$procedures where coalesce(rdb$system_flag, 0) = 0"}) {
-        fb::Transaction t(c);
-        t.start();
-        fb::Statement s(c, t);
-        s.prepare(QString::fromLatin1(sql));
-        for (const auto &linha : s.execute(t).rows)
-            concessoes << linha[0].toString();
-        t.commit();
-    }
-    for (const QString &concessao : concessoes) {
-        fb::Transaction t(c);
-        t.start();
-        c.executeImmediate(t, QStringLiteral("GRANT ") + concessao + QStringLiteral(" TO ") + usuario);
-        t.commit();
-    }
-}
 
 // Runs `aoLer` once, when the draw has read the rows it numbers and before it writes them.
 void depoisDaLeitura(TDM &dm, std::function<void()> aoLer)
@@ -345,7 +322,7 @@ TEST_P(SorteioFila, TheHistoryNamesEntriesRemovedAfterTheDrawAndAnOlderDatabaseG
                 fb::Connection imagens;
                 imagens.attach(m->imagens);
                 for (fb::Connection *c : {&m->clubeDireto(), &imagens})
-                    concedeUsoA(*c, QStringLiteral("BALCAO"));
+                    testing_support::concedeUsoA(*c, QStringLiteral("BALCAO"));
                 ini += QStringLiteral("username=BALCAO\r\npassword=Balcao7\r\n");
             }
             m->configura(ini);
