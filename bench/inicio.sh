@@ -1,9 +1,14 @@
 #!/usr/bin/env bash
 # Start-up of the program on the demo club, from launch until the board's window is on the
-# screen (an X server of its own, Xvfb): the median of 5 runs. Goal: under 0.6 s.
+# screen (an X server of its own, Xvfb), against its floor (bench_inicio_piso: a Qt window with
+# the board's title, the same two attaches and one statement), in interleaved rounds: each
+# side's median and the median of the per-round ratios. Goals: the ratio at most 1.2, the
+# board under 0.6 s.
 set -euo pipefail
 ROOT="$(cd "$(dirname "$0")/.." && pwd)"
 BIN="$ROOT/build/bin"
+PISO="$ROOT/build/bench/bench_inicio_piso"
+RODADAS="${RODADAS:-7}"
 tmp=$(mktemp -d)
 trap 'kill "${xvfb:-0}" 2>/dev/null || true; rm -rf "$tmp"' EXIT
 
@@ -20,19 +25,44 @@ exec 3>&-
 for _ in $(seq 100); do [ -s "$tmp/tela" ] && break; sleep 0.05; done
 export DISPLAY=":$(head -n1 "$tmp/tela")"
 
-tempos=()
-for i in 0 1 2 3 4 5; do
+# Launches a command in the temporary folder and gives the milliseconds until the board's
+# window is on the screen, then ends it.
+cronometra() {
+  local inicio fim programa
   inicio=$(date +%s%N)
-  (cd "$tmp" && exec ./FilaEventos) >/dev/null 2>&1 &
+  (cd "$tmp" && exec "$@") >/dev/null 2>&1 &
   programa=$!
   # Polled every 10 ms: xdotool's own --sync waits half a second between looks.
-  until xdotool search --onlyvisible --name '^Seleciona grupo$' >/dev/null 2>&1; do sleep 0.01; done
+  # A window that never comes (a message instead of the board) ends the benchmark after 30 s.
+  local limite=$(( $(date +%s) + 30 ))
+  until xdotool search --onlyvisible --name '^Seleciona grupo$' >/dev/null 2>&1; do
+    if [ "$(date +%s)" -gt "$limite" ]; then
+      kill -KILL "$programa" 2>/dev/null || true
+      echo "$* did not show its window within 30 s" >&2
+      exit 1
+    fi
+    sleep 0.01
+  done
   fim=$(date +%s%N)
   kill -TERM "$programa"
   wait "$programa" || true
-  # The first run warms the disk cache and is not counted.
-  if [ "$i" -gt 0 ]; then tempos+=($(( (fim - inicio) / 1000000 ))); fi
+  echo $(( (fim - inicio) / 1000000 ))
+}
+mediana() { printf '%s\n' "$@" | sort -n | awk '{v[NR]=$1} END {print (NR % 2) ? v[(NR+1)/2] : (v[NR/2] + v[NR/2+1]) / 2}'; }
+
+sujeito=(); piso=(); razoes=()
+# The first round warms the disk cache and is not counted; the order alternates by round.
+for i in $(seq 0 "$RODADAS"); do
+  if [ $((i % 2)) -eq 0 ]; then
+    s=$(cronometra ./FilaEventos); p=$(cronometra "$PISO" "$tmp/demo/club.fdb" "$tmp/demo/imagens.fdb" SYSDBA masterkey)
+  else
+    p=$(cronometra "$PISO" "$tmp/demo/club.fdb" "$tmp/demo/imagens.fdb" SYSDBA masterkey); s=$(cronometra ./FilaEventos)
+  fi
+  [ -n "$s" ] && [ -n "$p" ] || exit 1
+  if [ "$i" -gt 0 ]; then
+    sujeito+=("$s"); piso+=("$p"); razoes+=("$(awk -v a="$s" -v b="$p" 'BEGIN {printf "%.3f", a / b}')")
+  fi
 done
-ordenados=($(printf '%s\n' "${tempos[@]}" | sort -n))
-mediana=${ordenados[2]}
-echo "start-up to the board shown: runs ${tempos[*]} ms, median ${mediana} ms (goal < 600 ms: $([ "$mediana" -lt 600 ] && echo met || echo NOT met))"
+ms=$(mediana "${sujeito[@]}"); mp=$(mediana "${piso[@]}"); mr=$(mediana "${razoes[@]}")
+echo "start-up to the board shown: subject runs ${sujeito[*]} ms, floor runs ${piso[*]} ms"
+echo "start-up: subject ${ms} ms  floor ${mp} ms  ratio ${mr}  (goal <= 1.2: $(awk -v r="$mr" 'BEGIN {print (r <= 1.2) ? "met" : "NOT met"}'); board under 600 ms: $(awk -v m="$ms" 'BEGIN {print (m < 600) ? "met" : "NOT met"}'))  load $(cut -d' ' -f1-3 /proc/loadavg)"
