@@ -92,6 +92,13 @@ long kbDoProcesso(const char *campo)
     return 0;
 }
 
+// The floor's own thumbnail read: one member's photo (the thumbnail where there is one).
+QString sqlFotoDoMembro()
+{
+    return QStringLiteral("select coalesce(imagem_mini, imagem), iif(imagem_mini is null, tipoimg, tipoimg_mini) from fotos "
+                          "where codigo = ? and coalesce(tipo,0) = 0 and coalesce(codigodependente, 0) = 0 and imagem is not null");
+}
+
 // The cheapest correct reload of a location on a screen of its own, the size of the board:
 // the queue, the courts and their games each read by one prepared statement, each thumbnail
 // by a prepared statement run per member, then the same visible widgets as the board's (a
@@ -126,9 +133,7 @@ struct PisoCarga {
                                      "h.ENTRADA_QUADRA >= current_date and h.SAIDA_QUADRA is null"));
         dm->SQLConnIMG.Open();
         foto = std::make_unique<fb::Statement>(dm->SQLConnIMG.Conexao());
-        foto->prepare(QStringLiteral("select coalesce(imagem_mini, imagem), iif(imagem_mini is null, tipoimg, tipoimg_mini) from "
-                                     "fotos where codigo = ? and coalesce(tipo,0) = 0 and coalesce(codigodependente, 0) = 0 "
-                                     "and imagem is not null"));
+        foto->prepare(sqlFotoDoMembro());
         janela.show();
     }
 
@@ -210,9 +215,7 @@ void leituraMiniaturas(int evento, int n, double meta)
     }
     dm->SQLConnIMG.Open();
     fb::Statement foto(dm->SQLConnIMG.Conexao());
-    foto.prepare(QStringLiteral("select coalesce(imagem_mini, imagem), iif(imagem_mini is null, tipoimg, tipoimg_mini) from "
-                                "fotos where codigo = ? and coalesce(tipo,0) = 0 and coalesce(codigodependente, 0) = 0 "
-                                "and imagem is not null"));
+    foto.prepare(sqlFotoDoMembro());
     qsizetype bytes = 0;
     const ResultadoPares r = emPares(
         rodadas(n), [] {},

@@ -57,18 +57,24 @@ QString SqlDescricaoLocal()
     return QStringLiteral("select DESCRICAO from EVENTOS where CODIGO = ?");
 }
 
-QString SqlMiniaturas()
+QString SqlMiniaturas(bool comDependentes)
 {
     // One text whatever the queue's length: prepared once, it serves every load, where a
     // list of the members' numbers spelled out would be a new statement to prepare each time.
-    QStringList marcadores;
-    for (int i = 0; i < kMiniaturasPorLote; ++i)
-        marcadores.append(QStringLiteral("?"));
-    return QStringLiteral("select codigo, coalesce(imagem_mini, imagem)  , iif(imagem_mini is null, tipoimg, tipoimg_mini) "
-                          " , iif(coalesce(tipo,0) = 89, coalesce(codigodependente, 0), 0) from fotos where codigo in (") +
-           marcadores.join(QLatin1Char(',')) +
-           QStringLiteral(") and imagem is not null and ((coalesce(tipo,0) = 0 and coalesce(codigodependente, 0) = 0) or "
-                          "(coalesce(tipo,0) = 89 and ? = 1)) ");
+    // The members' own photos and, only where asked, their dependants': a condition that
+    // left the choice to a parameter would cost every read an evaluation plan for both.
+    auto texto = [](const char *pessoas) {
+        QStringList marcadores;
+        for (int i = 0; i < kMiniaturasPorLote; ++i)
+            marcadores.append(QStringLiteral("?"));
+        return QStringLiteral("select codigo, coalesce(imagem_mini, imagem)  , iif(imagem_mini is null, tipoimg, tipoimg_mini) "
+                              " , iif(coalesce(tipo,0) = 89, coalesce(codigodependente, 0), 0) from fotos where codigo in (") +
+               marcadores.join(QLatin1Char(',')) + QStringLiteral(") and imagem is not null and ") + QLatin1String(pessoas);
+    };
+    static const QString soMembros = texto("coalesce(tipo,0) = 0 and coalesce(codigodependente, 0) = 0 ");
+    static const QString comEles =
+        texto("((coalesce(tipo,0) = 0 and coalesce(codigodependente, 0) = 0) or coalesce(tipo,0) = 89) ");
+    return comDependentes ? comEles : soMembros;
 }
 
 QList<EntradaDaFila> LeEntradas(TFDQueryLegado &consulta, int evento, bool comDependente)
@@ -192,7 +198,6 @@ QHash<PessoaDaFoto, MiniaturaCartao> LeMiniaturas(TDM &dm, const QList<PessoaDaF
     // The display reads from timers and database events, which may come while the board's
     // load waits for the server: the one that comes second gets a query of its own.
     ReservaConsulta consulta(dm.miniaturasFila);
-    consulta->setCommandtext(SqlMiniaturas());
     QList<int> matriculas;
     QSet<int> vistas, comDependente;
     for (const PessoaDaFoto &p : std::as_const(distintas)) {
@@ -204,15 +209,15 @@ QHash<PessoaDaFoto, MiniaturaCartao> LeMiniaturas(TDM &dm, const QList<PessoaDaF
             comDependente.insert(p.matricula);
     }
     for (int inicio = 0; inicio < matriculas.size(); inicio += kMiniaturasPorLote) {
+        // A dependant's photo is asked for only where the batch holds one: it then reads its
+        // members' dependants' photos too, and keeps those asked for. Each text stays prepared.
         bool dependentes = false;
-        for (int i = 0; i < kMiniaturasPorLote; ++i) {
-            const int matricula = matriculas.at(std::min(inicio + i, int(matriculas.size()) - 1));
-            consulta->Params(i).AsInteger(matricula);
-            dependentes = dependentes || comDependente.contains(matricula);
-        }
-        // A dependant's photo is asked for only where the queue holds one: the batch then reads
-        // its members' dependants' photos too, and keeps those asked for.
-        consulta->Params(kMiniaturasPorLote).AsInteger(dependentes ? 1 : 0);
+        for (int i = 0; i < kMiniaturasPorLote; ++i)
+            dependentes = dependentes || comDependente.contains(matriculas.at(std::min(inicio + i, int(matriculas.size()) - 1)));
+        if (consulta->commandtext() != SqlMiniaturas(dependentes))
+            consulta->setCommandtext(SqlMiniaturas(dependentes));
+        for (int i = 0; i < kMiniaturasPorLote; ++i)
+            consulta->Params(i).AsInteger(matriculas.at(std::min(inicio + i, int(matriculas.size()) - 1)));
         // Each photo is decoded as its row arrives and its bytes let go: the result of a long
         // queue never sits in memory whole.
         consulta->Percorre([&](const TFDQueryLegado &linha) {

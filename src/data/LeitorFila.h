@@ -87,11 +87,11 @@ QString SqlQuadras(const QString &filtro);
 // The location's description (EVENTOS.DESCRICAO).
 QString SqlDescricaoLocal();
 // Thumbnails (or photos where there is none) of up to `kMiniaturasPorLote` members, given as
-// that many parameters (a shorter list repeats its last number), then 1 to read also the
-// photos of their dependants (0 for the members' own only), one row per stored photo:
-// codigo, photo, type, dependant (0 for the member).
+// that many parameters (a shorter list repeats its last number), `comDependentes` also those
+// of their dependants, one row per stored photo: codigo, photo, type, dependant (0 for the
+// member).
 inline constexpr int kMiniaturasPorLote = 64;
-QString SqlMiniaturas();
+QString SqlMiniaturas(bool comDependentes);
 
 // Reads the queue on `consulta` (left closed).
 QList<EntradaDaFila> LeEntradas(TFDQueryLegado &consulta, int evento, bool comDependente = false);

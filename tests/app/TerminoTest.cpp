@@ -300,10 +300,7 @@ TEST_P(TerminoTest, SigtermWhileTheServerDoesNotAnswerEndsWithStatusZero)
             FAIL() << "no server process id in FB_TEST_SERVER_DIR: start the server with scripts/start-test-server.sh";
         GTEST_SKIP() << "the server was not started by scripts/start-test-server.sh: it is not frozen here";
     }
-    struct Descongela {
-        QString pid;
-        ~Descongela() { QProcess::execute(QStringLiteral("kill"), {QStringLiteral("-CONT"), pid}); }
-    } descongela{pid};
+    const testing_support::servidor_de_teste::RetomaServidorAoFim descongela{pid};
 
     // A short answer limit keeps the statement's wait short; the end must not need it.
     preparaPrograma(QStringLiteral("Espera resposta=5\r\n"));
@@ -366,10 +363,7 @@ TEST_P(TerminoTest, SigtermDuringARegistrationWithTheServerFrozenNamesTheEntries
     TelaVirtual tela(folder_.path());
     if (tela.display().isEmpty())
         GTEST_SKIP() << "no Xvfb or xdotool to work the program's windows";
-    struct Descongela {
-        QString pid;
-        ~Descongela() { QProcess::execute(QStringLiteral("kill"), {QStringLiteral("-CONT"), pid}); }
-    } descongela{pid};
+    const testing_support::servidor_de_teste::RetomaServidorAoFim descongela{pid};
     preparaPrograma();
     cadastraDoisPelaTela(tela);
     if (HasFatalFailure())

@@ -113,10 +113,7 @@ TEST(ServidorSemResposta, AStatementWaitingForAServerThatStoppedAnsweringEndsAft
     // The server process is frozen: connections stay open, nothing answers.
     const QString pid = pidServidor();
     ASSERT_FALSE(pid.isEmpty());
-    struct Descongela {
-        QString pid;
-        ~Descongela() { QProcess::execute(QStringLiteral("kill"), {QStringLiteral("-CONT"), pid}); }
-    } descongela{pid};
+    const testing_support::servidor_de_teste::RetomaServidorAoFim descongela{pid};
     ASSERT_EQ(QProcess::execute(QStringLiteral("kill"), {QStringLiteral("-STOP"), pid}), 0);
 
     dm.q.setCommandtext(QStringLiteral("select count(*) from padrao"));

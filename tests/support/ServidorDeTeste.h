@@ -31,6 +31,13 @@ inline QString pidServidor()
     return QString::fromLatin1(arquivo.readAll()).trimmed();
 }
 
+// Resumes the server (kill -CONT) when it goes out of scope: a test that froze it never leaves
+// it frozen, whatever way it ends.
+struct RetomaServidorAoFim {
+    QString pid;
+    ~RetomaServidorAoFim() { QProcess::execute(QStringLiteral("kill"), {QStringLiteral("-CONT"), pid}); }
+};
+
 inline bool servidorAtende()
 {
     QTcpSocket s;
