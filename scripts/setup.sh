@@ -16,6 +16,8 @@ PACKAGES=(
   fonts-dejavu-core fonts-liberation
   libopencv-dev libopencv-contrib-dev opencv-data
   opencv-doc python3-skimage python-matplotlib-data
+  libespeak-ng-dev espeak-ng-data qt6-multimedia-dev libqt6multimedia6 sox
+  qt6-httpserver-dev qt6-websockets-dev libqrencode-dev chromium
 )
 
 # One query for all of them: a query per package costs seconds on every run.
