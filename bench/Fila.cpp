@@ -224,12 +224,17 @@ void leituraMiniaturas(int evento, int n, double meta)
                 bytes += m.jpeg.size();
         },
         [&] {
+            // The pictures are kept, as the board keeps them for its cards: memory that is
+            // filled and held costs what memory handed back and taken again does not.
+            QHash<int, QByteArray> guardadas;
             for (int m : matriculas) {
                 foto.setParameter(0, m);
                 const fb::ResultSet f = foto.execute();
                 if (!f.rows.empty())
-                    bytes += BytesJpeg(FotoArmazenada{f.rows[0][0].toBytes(), f.rows[0][1].toString().toLower()}).size();
+                    guardadas.insert(m, BytesJpeg(FotoArmazenada{f.rows[0][0].toBytes(), f.rows[0][1].toString().toLower()}));
             }
+            for (const QByteArray &b : std::as_const(guardadas))
+                bytes += b.size();
         });
     char nome[96];
     std::snprintf(nome, sizeof nome, "thumbnails of %d entries", n);

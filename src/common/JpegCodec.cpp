@@ -15,6 +15,16 @@ struct HandleCloser {
 };
 using Handle = std::unique_ptr<void, HandleCloser>;
 
+// Setting up a decompressor costs more than reading a thumbnail's header: each thread keeps
+// one for all its pictures (null when it could not be made; asked again next time).
+Handle &decompressor()
+{
+    thread_local Handle handle;
+    if (!handle)
+        handle.reset(tjInitDecompress());
+    return handle;
+}
+
 } // namespace
 
 bool looksLikeJpeg(const QByteArray &data)
@@ -26,9 +36,9 @@ QSize imageSize(const QByteArray &data)
 {
     if (!looksLikeJpeg(data))
         return QSize();
-    Handle h(tjInitDecompress());
+    void *h = decompressor().get();
     int width = 0, height = 0, subsampling = 0, colorspace = 0;
-    if (!h || tjDecompressHeader3(h.get(), reinterpret_cast<const unsigned char *>(data.constData()),
+    if (!h || tjDecompressHeader3(h, reinterpret_cast<const unsigned char *>(data.constData()),
                                   static_cast<unsigned long>(data.size()), &width, &height, &subsampling, &colorspace) != 0)
         return QSize();
     return QSize(width, height);
@@ -59,15 +69,18 @@ QImage decode(const QByteArray &data, QSize atLeast)
     QImage image(width, height, QImage::Format_RGB888);
     if (image.isNull())
         return QImage();
-    Handle h(tjInitDecompress());
+    Handle &h = decompressor();
     if (!h)
         return QImage();
     const int result = tjDecompress2(h.get(), reinterpret_cast<const unsigned char *>(data.constData()),
                                      static_cast<unsigned long>(data.size()), image.bits(), width,
                                      static_cast<int>(image.bytesPerLine()), height, TJPF_RGB, TJFLAG_ACCURATEDCT);
     // A warning (for instance a truncated but usable file) still gives a picture.
-    if (result != 0 && tjGetErrorCode(h.get()) == TJERR_FATAL)
+    if (result != 0 && tjGetErrorCode(h.get()) == TJERR_FATAL) {
+        // No state of a broken file reaches the next picture.
+        h.reset();
         return QImage();
+    }
     return image;
 }
 
