@@ -1,4 +1,5 @@
 #include "data/Encerramento.h"
+#include "data/AquecimentoMotor.h"
 
 #include "data/ExecucaoComPainel.h"
 #include "data/UDM.h"
@@ -20,6 +21,7 @@ void AbandonaChamadasPendentes(TDM &dm)
 
 void FechaConexoes(TDM &dm, std::chrono::milliseconds limite)
 {
+    aquecimentoMotor::Aguarda();
     for (ConexaoBanco *c : {&dm.SQLConnection1, &dm.SQLConnIMG}) {
         if (!c->Connected())
             continue;

@@ -13,6 +13,7 @@
 #include "common/Programa.h"
 #include "common/Sistema.h"
 #include "data/AjudantesDados.h"
+#include "data/AquecimentoMotor.h"
 #include "data/BibliotecaCliente.h"
 #include "data/ConfiguracaoCPU.h"
 #include "data/CredenciaisBanco.h"
@@ -84,6 +85,7 @@ TDM::TDM(QObject *parent) : QObject(parent)
 
 TDM::~TDM()
 {
+    aquecimentoMotor::Aguarda();
     if (FDTransaction1)
         FDTransaction1->abandon();
     if (DM == this)
@@ -197,6 +199,7 @@ bool TDM::ConectaPrincipal()
 {
     const QString stringBanco = LeConfBaseDados(QStringLiteral("TEMBRO"), PrefixoEmpresa);
     aplicaCredenciais(SQLConnection1, CalculaCredenciais(stringBanco, PrefixoEmpresa, TipoBanco::Principal));
+    aquecimentoMotor::Inicia(biblioteca_, SQLConnection1.Parametros());
     if (ModoDebug)
         operador::MensagemSistema(2, QStringLiteral("vai conectar"));
     QString explicacao;
