@@ -1,0 +1,92 @@
+// The web pages' contents: names cut for privacy, teams of the queue, and their JSON.
+
+#include "web/ConteudoWeb.h"
+
+#include <QHash>
+#include <QJsonArray>
+#include <QRegularExpression>
+
+namespace conteudoWeb {
+
+QString NomeCurto(const QString &nome)
+{
+    static const QRegularExpression espacos(QStringLiteral("\\s+"));
+    const QStringList partes = nome.trimmed().split(espacos, Qt::SkipEmptyParts);
+    if (partes.size() < 2)
+        return partes.value(0);
+    return partes.first() + QLatin1Char(' ') + partes.last().left(1) + QLatin1Char('.');
+}
+
+QList<EquipeWeb> Equipes(const QList<EntradaDaFila> &entradas)
+{
+    QList<EquipeWeb> equipes;
+    QHash<QString, qsizetype> lugar;
+    for (const EntradaDaFila &e : entradas) {
+        const auto achado = lugar.constFind(e.equipe);
+        if (achado == lugar.constEnd()) {
+            lugar.insert(e.equipe, equipes.size());
+            equipes.append(EquipeWeb{e.equipe, e.categoria, {e}});
+        } else {
+            equipes[*achado].membros.append(e);
+        }
+    }
+    return equipes;
+}
+
+QJsonObject Locais(const locaisFila::LocaisAtivos &locais)
+{
+    QJsonArray lista;
+    for (const locaisFila::Local &l : locais.locais)
+        lista.append(QJsonObject{{QStringLiteral("codigo"), l.codigo}, {QStringLiteral("descricao"), l.descricao.trimmed()}});
+    return QJsonObject{{QStringLiteral("locais"), lista}};
+}
+
+QString EnderecoFoto(int evento, int codigoEntrada)
+{
+    return QStringLiteral("/local/%1/foto/%2").arg(evento).arg(codigoEntrada);
+}
+
+QJsonObject Local(int evento, const QString &descricao, const FilaDoLocal &fila, const Privacidade &privacidade)
+{
+    const auto nome = [&](const QString &n) { return privacidade.nomesCompletos ? n.trimmed() : NomeCurto(n); };
+    QJsonArray quadras;
+    for (const SituacaoQuadra &q : fila.quadras) {
+        QJsonObject quadra{{QStringLiteral("codigo"), q.codigo},
+                           {QStringLiteral("descricao"), q.descricao.trimmed()},
+                           {QStringLiteral("ocupada"), q.ocupada}};
+        if (q.ocupada) {
+            QJsonArray nomes;
+            for (const QString &n : q.nomes)
+                nomes.append(nome(n));
+            quadra.insert(QStringLiteral("nomes"), nomes);
+            quadra.insert(QStringLiteral("categoria"), q.categoria.trimmed());
+            quadra.insert(QStringLiteral("limiteMinutos"), q.limiteMinutos);
+            if (q.ocupacao.isValid())
+                quadra.insert(QStringLiteral("inicio"), double(q.ocupacao.toMSecsSinceEpoch()));
+        }
+        quadras.append(quadra);
+    }
+    QJsonArray equipes;
+    const QList<EquipeWeb> grupos = Equipes(fila.entradas);
+    for (qsizetype i = 0; i < grupos.size(); ++i) {
+        QJsonArray membros;
+        for (const EntradaDaFila &e : grupos[i].membros) {
+            QJsonObject membro{{QStringLiteral("nome"), nome(e.nome)}};
+            if (privacidade.fotos)
+                membro.insert(QStringLiteral("foto"), EnderecoFoto(evento, e.codigo));
+            membros.append(membro);
+        }
+        // TODO(espera): the estimated wait goes here once the estimate is in the data layer.
+        equipes.append(QJsonObject{{QStringLiteral("equipe"), grupos[i].equipe.trimmed()},
+                                   {QStringLiteral("posicao"), int(i + 1)},
+                                   {QStringLiteral("categoria"), grupos[i].categoria.trimmed()},
+                                   {QStringLiteral("membros"), membros},
+                                   {QStringLiteral("esperaMinutos"), QJsonValue::Null}});
+    }
+    return QJsonObject{{QStringLiteral("evento"), evento},
+                       {QStringLiteral("descricao"), descricao.trimmed()},
+                       {QStringLiteral("quadras"), quadras},
+                       {QStringLiteral("equipes"), equipes}};
+}
+
+} // namespace conteudoWeb
