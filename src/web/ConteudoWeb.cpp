@@ -17,22 +17,6 @@ QString NomeCurto(const QString &nome)
     return partes.first() + QLatin1Char(' ') + partes.last().left(1) + QLatin1Char('.');
 }
 
-QList<EquipeWeb> Equipes(const QList<EntradaDaFila> &entradas)
-{
-    QList<EquipeWeb> equipes;
-    QHash<QString, qsizetype> lugar;
-    for (const EntradaDaFila &e : entradas) {
-        const auto achado = lugar.constFind(e.equipe);
-        if (achado == lugar.constEnd()) {
-            lugar.insert(e.equipe, equipes.size());
-            equipes.append(EquipeWeb{e.equipe, e.categoria, {e}});
-        } else {
-            equipes[*achado].membros.append(e);
-        }
-    }
-    return equipes;
-}
-
 QJsonObject Locais(const locaisFila::LocaisAtivos &locais)
 {
     QJsonArray lista;
@@ -46,7 +30,8 @@ QString EnderecoFoto(int evento, int codigoEntrada)
     return QStringLiteral("/local/%1/foto/%2").arg(evento).arg(codigoEntrada);
 }
 
-QJsonObject Local(int evento, const QString &descricao, const FilaDoLocal &fila, const Privacidade &privacidade)
+QJsonObject Local(int evento, const QString &descricao, const FilaDoLocal &fila,
+                  const QList<estimativaEspera::EsperaDaEquipe> &esperas, const Privacidade &privacidade)
 {
     const auto nome = [&](const QString &n) { return privacidade.nomesCompletos ? n.trimmed() : NomeCurto(n); };
     QJsonArray quadras;
@@ -66,22 +51,28 @@ QJsonObject Local(int evento, const QString &descricao, const FilaDoLocal &fila,
         }
         quadras.append(quadra);
     }
+    QHash<int, const EntradaDaFila *> porCodigo;
+    for (const EntradaDaFila &e : fila.entradas)
+        porCodigo.insert(e.codigo, &e);
     QJsonArray equipes;
-    const QList<EquipeWeb> grupos = Equipes(fila.entradas);
-    for (qsizetype i = 0; i < grupos.size(); ++i) {
+    for (const estimativaEspera::EsperaDaEquipe &espera : esperas) {
         QJsonArray membros;
-        for (const EntradaDaFila &e : grupos[i].membros) {
-            QJsonObject membro{{QStringLiteral("nome"), nome(e.nome)}};
+        for (int codigo : espera.inscricoes) {
+            const EntradaDaFila *e = porCodigo.value(codigo);
+            if (!e)
+                continue;
+            QJsonObject membro{{QStringLiteral("nome"), nome(e->nome)}};
             if (privacidade.fotos)
-                membro.insert(QStringLiteral("foto"), EnderecoFoto(evento, e.codigo));
+                membro.insert(QStringLiteral("foto"), EnderecoFoto(evento, e->codigo));
             membros.append(membro);
         }
-        // TODO(espera): the estimated wait goes here once the estimate is in the data layer.
-        equipes.append(QJsonObject{{QStringLiteral("equipe"), grupos[i].equipe.trimmed()},
-                                   {QStringLiteral("posicao"), int(i + 1)},
-                                   {QStringLiteral("categoria"), grupos[i].categoria.trimmed()},
+        const bool comEstimativa = espera.minutos >= 0;
+        equipes.append(QJsonObject{{QStringLiteral("equipe"), espera.equipe.trimmed()},
+                                   {QStringLiteral("posicao"), espera.posicao},
+                                   {QStringLiteral("categoria"), espera.categoria.trimmed()},
                                    {QStringLiteral("membros"), membros},
-                                   {QStringLiteral("esperaMinutos"), QJsonValue::Null}});
+                                   {QStringLiteral("esperaMinutos"), comEstimativa ? QJsonValue(espera.minutos) : QJsonValue()},
+                                   {QStringLiteral("espera"), estimativaEspera::Texto(espera)}});
     }
     return QJsonObject{{QStringLiteral("evento"), evento},
                        {QStringLiteral("descricao"), descricao.trimmed()},

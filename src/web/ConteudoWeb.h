@@ -3,6 +3,7 @@
 // teams (names cut for privacy unless the club's setting shows them whole).
 
 #include "data/LeitorFila.h"
+#include "data/fila/EstimativaEspera.h"
 #include "data/fila/LocaisFila.h"
 
 #include <QDateTime>
@@ -20,16 +21,6 @@ struct Privacidade {
 // "MARIA APARECIDA DA SILVA" -> "MARIA S.": the first name and the last name's initial.
 QString NomeCurto(const QString &nome);
 
-// One team of the queue: its team text and entries in queue order. A team is every entry
-// with the same team text, shown in the place of its first entry (as the public display
-// groups them: the court entry sends them together).
-struct EquipeWeb {
-    QString equipe;
-    QString categoria;
-    QList<EntradaDaFila> membros;
-};
-QList<EquipeWeb> Equipes(const QList<EntradaDaFila> &entradas);
-
 // {"locais": [{"codigo", "descricao"}]}
 QJsonObject Locais(const locaisFila::LocaisAtivos &locais);
 
@@ -37,8 +28,11 @@ QJsonObject Locais(const locaisFila::LocaisAtivos &locais);
 // "descricao", "ocupada", "nomes", "categoria", "inicio" (ms since the epoch) and
 // "limiteMinutos", from which the page counts the time played, left or over. Teams: "equipe"
 // (its identifier), "posicao" (1: next), "categoria", "membros" [{"nome", "foto"?}],
-// "esperaMinutos" (null when not known).
-QJsonObject Local(int evento, const QString &descricao, const FilaDoLocal &fila, const Privacidade &privacidade);
+// "esperaMinutos" and "espera" (the estimate's text; null and empty when there is none). The
+// teams are those of `esperas` (the queue cut into teams with their estimates), their members
+// found in `fila` by entry code.
+QJsonObject Local(int evento, const QString &descricao, const FilaDoLocal &fila,
+                  const QList<estimativaEspera::EsperaDaEquipe> &esperas, const Privacidade &privacidade);
 
 // The address of a queue entry's photo, served only when the setting shows photos.
 QString EnderecoFoto(int evento, int codigoEntrada);

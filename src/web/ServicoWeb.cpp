@@ -89,6 +89,10 @@ struct ServicoWeb::Acompanhado {
     QString descricao;
     FilaDoLocal fila;
     QJsonObject conteudo;
+    // The kinds' expected lengths behind the estimated waits (the history's medians kept a
+    // while; the limits read with each read of the location).
+    estimativaEspera::CacheDuracoes cacheDuracoes;
+    estimativaEspera::DuracoesPorTipo duracoes;
     // What went out last (without the clock), so an event that changed nothing sends nothing.
     QByteArray enviado;
     QList<QWebSocket *> clientes;
@@ -99,6 +103,16 @@ ServicoWeb::ServicoWeb(TDM &dm, const ConfiguracaoWeb &configuracao, QObject *pa
     : QAbstractHttpServer(parent), dm_(dm), configuracao_(configuracao)
 {
     connect(this, &QAbstractHttpServer::newWebSocketConnection, this, &ServicoWeb::novoCliente);
+    // The estimates move with the clock, not only with the queue's changes.
+    estimativas_.setInterval(kEstimativasMs);
+    connect(&estimativas_, &QTimer::timeout, this, [this] {
+        for (auto &[evento, a] : locais_)
+            if (!a->aguardando && !a->clientes.isEmpty()) {
+                monta(*a);
+                publica(*a);
+            }
+    });
+    estimativas_.start();
 }
 
 ServicoWeb::~ServicoWeb()
@@ -186,7 +200,12 @@ void ServicoWeb::le(Acompanhado &a)
             a.novaTentativa.start();
     }
     if (!a.aguardando) {
-        a.conteudo = conteudoWeb::Local(a.evento, a.descricao, a.fila, {configuracao_.nomesCompletos, configuracao_.fotos});
+        try {
+            a.duracoes = a.cacheDuracoes.Le(dm_, a.evento, relogio::agora());
+        } catch (const std::exception &) {
+            // The estimates go on with the lengths known before.
+        }
+        monta(a);
         // Photos of people no longer waiting are let go.
         QSet<PessoaDaFoto> presentes;
         for (const EntradaDaFila &e : a.fila.entradas)
@@ -194,6 +213,18 @@ void ServicoWeb::le(Acompanhado &a)
         for (auto it = a.fotos.begin(); it != a.fotos.end();)
             it = presentes.contains(it.key()) ? std::next(it) : a.fotos.erase(it);
     }
+    publica(a);
+}
+
+void ServicoWeb::monta(Acompanhado &a)
+{
+    const QList<estimativaEspera::EsperaDaEquipe> esperas =
+        estimativaEspera::Estima(a.fila.quadras, a.fila.entradas, a.duracoes, relogio::agora());
+    a.conteudo = conteudoWeb::Local(a.evento, a.descricao, a.fila, esperas, {configuracao_.nomesCompletos, configuracao_.fotos});
+}
+
+void ServicoWeb::publica(Acompanhado &a)
+{
     const QByteArray estado = a.aguardando ? QByteArray("aguardando")
                                            : QJsonDocument(a.conteudo).toJson(QJsonDocument::Compact);
     if (estado == a.enviado)

@@ -39,6 +39,8 @@ public:
 
     // How often a location whose read failed is read again.
     static constexpr int kNovaTentativaMs = 3000;
+    // How often the estimated waits of followed locations are worked out again.
+    static constexpr int kEstimativasMs = 30000;
     // The largest message a page may send on the live channel (it has nothing to say).
     static constexpr int kMensagemMaxima = 512;
 
@@ -57,6 +59,10 @@ private:
     Acompanhado *acompanha(int evento, bool &aguardando);
     // Reads the location again and sends its state to its clients when it changed.
     void le(Acompanhado &a);
+    // The location's contents from its last read, the estimates at this moment.
+    void monta(Acompanhado &a);
+    // Sends the state to the location's live clients when it differs from what went last.
+    void publica(Acompanhado &a);
     QByteArray mensagem(const Acompanhado &a) const;
     void novoCliente();
     QByteArray foto(int evento, int codigoEntrada);
@@ -65,4 +71,5 @@ private:
     ConfiguracaoWeb configuracao_;
     std::map<int, std::unique_ptr<Acompanhado>> locais_;
     int clientes_ = 0;
+    QTimer estimativas_;
 };

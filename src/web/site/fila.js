@@ -48,9 +48,8 @@
 
   function posicaoTexto(p) { return p === 1 ? 'PRÓXIMO' : p + 'º'; }
 
-  function esperaTexto(minutos) {
-    if (minutos === null || minutos === undefined) return '';
-    return minutos <= 0 ? 'Espera estimada: a qualquer momento' : 'Espera estimada: ' + horas(minutos);
+  function esperaTexto(e) {
+    return e.espera ? 'Espera estimada: ' + e.espera : '';
   }
 
   function membrosLista(membros) {
@@ -116,7 +115,7 @@
       if (e.categoria) h.appendChild(el('span', 'categoria', e.categoria));
       li.appendChild(h);
       li.appendChild(membrosLista(e.membros));
-      const espera = esperaTexto(e.esperaMinutos);
+      const espera = esperaTexto(e);
       if (espera) li.appendChild(el('p', 'espera', espera));
       const a = el('a', 'seguir', 'Acompanhar esta equipe');
       a.href = '/local/' + local.evento + '/equipe/' + encodeURIComponent(e.equipe);
@@ -146,7 +145,7 @@
     posicao.textContent = e.posicao === 1 ? 'Sua equipe é a próxima' : e.posicao + 'º lugar';
     frente.textContent = e.posicao === 1 ? 'Fique atento ao chamado.'
       : (e.posicao === 2 ? '1 equipe à frente' : (e.posicao - 1) + ' equipes à frente');
-    espera.textContent = esperaTexto(e.esperaMinutos);
+    espera.textContent = esperaTexto(e);
     membros.replaceChildren(...Array.from(membrosLista(e.membros).children));
   }
 
