@@ -3,6 +3,7 @@
 #include "web/ConteudoWeb.h"
 
 #include <QHash>
+#include <algorithm>
 #include <QJsonArray>
 #include <QRegularExpression>
 
@@ -34,8 +35,12 @@ QJsonObject Local(int evento, const QString &descricao, const FilaDoLocal &fila,
                   const QList<estimativaEspera::EsperaDaEquipe> &esperas, const Privacidade &privacidade)
 {
     const auto nome = [&](const QString &n) { return privacidade.nomesCompletos ? n.trimmed() : NomeCurto(n); };
+    // Courts keep their places, in the order of their codes, free or taken (as on the public
+    // display): a phone's list does not jump when a game starts.
+    QList<SituacaoQuadra> emOrdem = fila.quadras;
+    std::stable_sort(emOrdem.begin(), emOrdem.end(), [](const SituacaoQuadra &a, const SituacaoQuadra &b) { return a.codigo < b.codigo; });
     QJsonArray quadras;
-    for (const SituacaoQuadra &q : fila.quadras) {
+    for (const SituacaoQuadra &q : emOrdem) {
         QJsonObject quadra{{QStringLiteral("codigo"), q.codigo},
                            {QStringLiteral("descricao"), q.descricao.trimmed()},
                            {QStringLiteral("ocupada"), q.ocupada}};

@@ -78,6 +78,12 @@ QByteArray recurso(const QString &nome)
 
 const QString kAguardando = QStringLiteral("Aguardando o banco de dados...");
 
+// Close codes of the live channel, in the range kept for applications (the toolkit's own
+// client refuses 1013): too many clients, and a database the service cannot read now. The
+// page tries again later on both.
+const auto kCodigoLimite = QWebSocketProtocol::CloseCode(ServicoWeb::kFechaLimite);
+const auto kCodigoAguardando = QWebSocketProtocol::CloseCode(ServicoWeb::kFechaAguardando);
+
 } // namespace
 
 struct ServicoWeb::Acompanhado {
@@ -395,15 +401,15 @@ void ServicoWeb::novoCliente()
             continue;
         }
         if (clientes_ >= configuracao_.maxClientes) {
-            // 1013, "try again later": the page says so and keeps itself up to date slowly.
-            recusa(QWebSocketProtocol::CloseCode(1013), QStringLiteral("Limite de conexões ao vivo atingido; tente mais tarde."));
+            // The page says so and keeps itself up to date slowly.
+            recusa(kCodigoLimite, QStringLiteral("Limite de conexões ao vivo atingido; tente mais tarde."));
             continue;
         }
         bool aguardando = false;
         Acompanhado *a = acompanha(*evento, aguardando);
         if (!a) {
             if (aguardando)
-                recusa(QWebSocketProtocol::CloseCode(1013), kAguardando);
+                recusa(kCodigoAguardando, kAguardando);
             else
                 recusa(QWebSocketProtocol::CloseCodePolicyViolated, QStringLiteral("Local não encontrado"));
             continue;

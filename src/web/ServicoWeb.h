@@ -41,6 +41,9 @@ public:
     static constexpr int kNovaTentativaMs = 3000;
     // How often the estimated waits of followed locations are worked out again.
     static constexpr int kEstimativasMs = 30000;
+    // Close codes of a refused live channel: too many clients; the database away.
+    static constexpr int kFechaLimite = 4029;
+    static constexpr int kFechaAguardando = 4503;
     // The largest message a page may send on the live channel (it has nothing to say).
     static constexpr int kMensagemMaxima = 512;
 

@@ -182,7 +182,7 @@
       ws.onmessage = function (ev) { recebe(JSON.parse(ev.data)); };
       ws.onclose = function (ev) {
         if (ev.code === 1008) { naoEncontrado(); return; }
-        if (ev.code === 1013 && ev.reason && ev.reason.indexOf('Limite') === 0) {
+        if (ev.code === 4029) {
           mostraEstado('Muitas pessoas acompanhando agora: a página se atualiza a cada 30 segundos.', 'limite');
           if (!consulta) consulta = setInterval(function () { carrega(evento, false); }, 30000);
           setTimeout(conecta, 60000);
