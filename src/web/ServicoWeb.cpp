@@ -156,6 +156,14 @@ ServicoWeb::Acompanhado *ServicoWeb::acompanha(int evento, bool &aguardando)
         aguardando = true;
         return nullptr;
     }
+    // A made-up number costs one small read, and is neither listened for nor kept.
+    try {
+        if (leitorFila::LeDescricaoLocal(dm_, evento).trimmed().isEmpty())
+            return nullptr;
+    } catch (const std::exception &) {
+        aguardando = true;
+        return nullptr;
+    }
     auto novo = std::make_unique<Acompanhado>();
     Acompanhado &a = *novo;
     a.evento = evento;
@@ -178,7 +186,7 @@ ServicoWeb::Acompanhado *ServicoWeb::acompanha(int evento, bool &aguardando)
         return nullptr;
     }
     le(a);
-    // Followed only once a read showed the location exists: a made-up number costs one read.
+    // The server went away in between, or the location was removed meanwhile.
     if (a.aguardando || !a.lido || a.descricao.trimmed().isEmpty()) {
         aguardando = a.aguardando;
         a.novaTentativa.stop();
@@ -239,8 +247,17 @@ void ServicoWeb::publica(Acompanhado &a)
     if (a.clientes.isEmpty())
         return;
     const QString texto = QString::fromUtf8(mensagem(a));
-    for (QWebSocket *cliente : std::as_const(a.clientes))
+    // A copy: a page let go leaves the list at once.
+    const QList<QWebSocket *> clientes = a.clientes;
+    for (QWebSocket *cliente : clientes) {
+        // A page that reads nothing any more is let go rather than buffered for without end
+        // (it reconnects by itself when it wakes up).
+        if (cliente->bytesToWrite() > kAtrasoMaximo) {
+            cliente->abort();
+            continue;
+        }
         cliente->sendTextMessage(texto);
+    }
     emit enviado(a.evento, int(a.clientes.size()));
 }
 

@@ -44,6 +44,8 @@ public:
     // Close codes of a refused live channel: too many clients; the database away.
     static constexpr int kFechaLimite = 4029;
     static constexpr int kFechaAguardando = 4503;
+    // Bytes not yet taken by a page past which it is disconnected.
+    static constexpr qint64 kAtrasoMaximo = 1 << 20;
     // The largest message a page may send on the live channel (it has nothing to say).
     static constexpr int kMensagemMaxima = 512;
 

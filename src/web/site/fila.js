@@ -188,7 +188,8 @@
           setTimeout(conecta, 60000);
           return;
         }
-        mostraEstado('reconectando…', 'reconectando');
+        if (ev.code === 4503) mostraEstado('Aguardando o banco de dados...', 'aguardando');
+        else mostraEstado('reconectando…', 'reconectando');
         setTimeout(conecta, espera);
         espera = Math.min(espera * 2, 10000);
       };
