@@ -239,6 +239,10 @@ TEST(NavegadorWeb, TheLocationPageShowsTheQueueAndFollowsAnotherStationsCourtEnt
     chromium.telaDe(360, 740, true);
     EXPECT_EQ(chromium.avalia(QStringLiteral("window.innerWidth")).toInt(), 360);
     EXPECT_LE(chromium.avalia(QStringLiteral("document.documentElement.scrollWidth")).toInt(), 360);
+    // At 200 % zoom the same phone is 180 CSS pixels wide: still nothing across.
+    chromium.telaDe(180, 370, true);
+    EXPECT_LE(chromium.avalia(QStringLiteral("document.documentElement.scrollWidth")).toInt(), 180);
+    chromium.telaDe(360, 740, true);
     // A mark a reload would wipe out.
     chromium.avalia(QStringLiteral("window.marcaDoTeste = 'sem recarga'"));
 
