@@ -1,4 +1,5 @@
-# The Debian package (cpack -G DEB in the build folder): the board, the demo builder, the
+# The Debian package (cpack -G DEB in the build folder): the board, the demo builder, the web
+# view service with its systemd unit (not enabled), the
 # deployment settings template in /etc/filaeventos, a desktop entry with its icon and its
 # AppStream metadata, the manual pages, the copyright file and the Debian changelog, and the
 # face engine when this tree builds one. Included last, once every target exists.
@@ -91,7 +92,7 @@ function(pacote_comprime fonte nome)
 endfunction()
 pacote_comprime(${PACOTE_FONTE}/debian/changelog changelog.Debian)
 # A manual page for every program in /usr/bin.
-set(PACOTE_PROGRAMAS FilaEventos filaeventos-demo)
+set(PACOTE_PROGRAMAS FilaEventos filaeventos-demo filaeventos-web)
 foreach(programa IN LISTS PACOTE_PROGRAMAS)
   pacote_comprime(${PACOTE_FONTE}/man/${programa}.1 ${programa}.1)
   install(FILES ${PACOTE_SAIDA}/gz/${programa}.1.gz DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
@@ -114,6 +115,8 @@ install(CODE "
   endif()")
 # The program reads it here when no deployment file sits beside the executable.
 install(FILES ${PACOTE_FONTE}/implantacao.ini DESTINATION /etc/filaeventos)
+# The web view's service unit, not enabled by the package (no maintainer script enables it).
+install(FILES ${PACOTE_FONTE}/filaeventos-web.service DESTINATION /lib/systemd/system)
 install(FILES ${PACOTE_FONTE}/filaeventos.desktop DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
 install(FILES ${PACOTE_FONTE}/filaeventos.svg DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/scalable/apps)
 install(FILES ${PACOTE_SAIDA}/${FILAEVENTOS_APPSTREAM_ID}.metainfo.xml DESTINATION ${CMAKE_INSTALL_DATADIR}/metainfo)
@@ -142,7 +145,9 @@ Os dados ficam nas bases Firebird do clube, abertas pelo motor embutido ou
 por um servidor Firebird que vários computadores compartilham.
 
 O pacote traz também o gerador de demonstração filaeventos-demo, que cria um
-clube fictício para experimentar o quadro sem servidor.]=])
+clube fictício para experimentar o quadro sem servidor, e o serviço
+filaeventos-web, que mostra as filas ao vivo, somente leitura, em celulares e
+TVs (unidade do systemd instalada desativada).]=])
 if(TARGET commands)
   string(APPEND CPACK_PACKAGE_DESCRIPTION [=[ O reconhecimento
 facial põe na fila o sócio que a câmera reconhece.]=])

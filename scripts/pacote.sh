@@ -18,7 +18,8 @@ trap 'rm -rf "$RAIZ"' EXIT
 dpkg -x "$PACOTE" "$RAIZ"
 
 falha() { echo "package check failed: $*" >&2; exit 1; }
-for f in usr/bin/FilaEventos usr/bin/filaeventos-demo etc/filaeventos/implantacao.ini \
+for f in usr/bin/FilaEventos usr/bin/filaeventos-demo usr/bin/filaeventos-web lib/systemd/system/filaeventos-web.service \
+         etc/filaeventos/implantacao.ini \
          usr/share/applications/filaeventos.desktop usr/share/icons/hicolor/scalable/apps/filaeventos.svg \
          usr/share/doc/filaeventos/copyright usr/share/doc/filaeventos/changelog.Debian.gz; do
   [ -e "$RAIZ/$f" ] || falha "missing /$f"
@@ -76,6 +77,13 @@ AJUDA=$("$RAIZ/usr/bin/FilaEventos" --help)
 grep -q '^Uso: FilaEventos' <<<"$AJUDA" || falha "--help"
 confere_opcoes FilaEventos "$AJUDA"
 confere_opcoes filaeventos-demo "$("$RAIZ/usr/bin/filaeventos-demo" --help)"
+# The web view: its own options, its unit installed but enabled by nothing in the package.
+[[ "$("$RAIZ/usr/bin/filaeventos-web" --version)" == "filaeventos-web "* ]] || falha "filaeventos-web --version"
+confere_opcoes filaeventos-web "$("$RAIZ/usr/bin/filaeventos-web" --help)"
+[ -z "$(find "$RAIZ/etc" -name 'filaeventos-web.service')" ] || falha "the web service is enabled by the package"
+if dpkg-deb --ctrl-tarfile "$PACOTE" | tar -t | grep -q '^\./postinst$'; then
+  ! dpkg-deb --ctrl-tarfile "$PACOTE" | tar -xO ./postinst | grep -q filaeventos-web || falha "postinst enables the web service"
+fi
 
 DEMO="$RAIZ/demo"
 "$RAIZ/usr/bin/filaeventos-demo" --output "$DEMO" --ini "$DEMO/tembro.ini" --members 40 --photos 10 --replace

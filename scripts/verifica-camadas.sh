@@ -1,10 +1,10 @@
 #!/usr/bin/env bash
 # Refuses what goes against the layer order of src/. The list, lowest first:
-#   fb, common, data, common/ui, components, {face, display, stats}, search, registration, board, app
+#   fb, common, data, web, common/ui, components, {face, display, stats}, search, registration, board, app
 # - A file may include headers of its own layer and of the layers below it, never one above.
 # - face, display and stats are peers: none of them includes another.
-# - The layers below common/ui (fb, common, data) link no widgets library.
-# - Window files of board, registration, display and stats hold no statement text (select,
+# - The layers below common/ui (fb, common, data, web) link no widgets library.
+# - Window files of board, registration, display, stats and web hold no statement text (select,
 #   insert, update, delete, execute in a string): statements live in data or in a file named
 #   for them (Sql*.cpp / Sql*.h).
 # db/ (schemas and the demo builder) may see fb and common only; engine/ sees nothing of
@@ -19,11 +19,11 @@ import os, re, sys
 
 root = sys.argv[1]
 # Peers share a rank: they may use what lies below them, not each other.
-layers = [["fb"], ["common"], ["data"], ["common/ui"], ["components"], ["face", "display", "stats"],
+layers = [["fb"], ["common"], ["data"], ["web"], ["common/ui"], ["components"], ["face", "display", "stats"],
           ["search"], ["registration"], ["board"], ["app"]]
 rank = {name: i for i, group in enumerate(layers) for name in group}
-without_widgets = ["fb", "common", "data"]
-without_statements = ["board", "registration", "display", "stats"]
+without_widgets = ["fb", "common", "data", "web"]
+without_statements = ["board", "registration", "display", "stats", "web"]
 include = re.compile(r'^\s*#\s*include\s+"([^"]+)"')
 # A string literal whose text is (or starts) a statement.
 literal = re.compile(r'"((?:[^"\\\n]|\\.)*)"')

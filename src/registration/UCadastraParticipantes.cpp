@@ -12,6 +12,7 @@
 #include "data/fila/InscricaoMembro.h"
 #include "data/fila/RemocaoNoTermino.h"
 #include "registration/InscricoesDaFila.h"
+#include "registration/QrEquipe.h"
 
 #include <QComboBox>
 #include <QGroupBox>
@@ -184,6 +185,9 @@ void TFrmCadastraParticipantes::done(int resultado)
     if (!FormCloseQuery(resultado))
         return;
     QDialog::done(resultado);
+    // A member can follow the team on a phone from here (when the club set the address).
+    if (resultado == QDialog::Accepted && !aplicacao::terminoSolicitado())
+        qrEquipe::Mostra(quadro_.LocalSelecionado(), Equipe_, parentWidget());
 }
 
 bool TFrmCadastraParticipantes::FormCloseQuery(int resultado)

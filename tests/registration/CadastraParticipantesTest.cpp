@@ -8,6 +8,7 @@
 #include "components/BitBtnPlus.h"
 #include "components/FotoCartao.h"
 #include "data/fila/RemocaoNoTermino.h"
+#include "registration/QrEquipe.h"
 #include "registration/UCadastraParticipantes.h"
 #include "search/UFrmPesqAss.h"
 #include "support/DatabaseTest.h"
@@ -237,6 +238,88 @@ TEST(CadastraParticipantes, EachKindEnablesOKExactlyAtItsCountAndThenAddsNobody)
         EXPECT_EQ(c.textos().size(), 4); // OK asks nothing
         EXPECT_EQ(c.fila(), esperado);
     }
+}
+
+// After OK a QR code of the team's web page, when the club set the web view's address; none
+// without it, and none when the dialog is left without OK.
+TEST(CadastraParticipantes, OKShowsTheTeamPagesQRCodeWhenTheWebAddressIsSet)
+{
+    for (const bool comEndereco : {true, false}) {
+        SCOPED_TRACE(comEndereco ? "address set" : "no address");
+        Cadastro c;
+        if (comEndereco) {
+            QFile ini(c.t.m.programa.ini());
+            ASSERT_TRUE(ini.open(QIODevice::Append));
+            ini.write("[web]\r\nEndereco publico=http://192.168.0.10:8080/\r\n");
+        }
+        TFrmCadastraParticipantes &d = c.abre(QStringLiteral("Sozinho"));
+        c.aoAcaso(0);
+        ASSERT_TRUE(d.BitBtnPlus1->isEnabled());
+        QStringList mostrados;
+        QImage codigo;
+        dialogos::instalaExecutorModal([&](QDialog *dialogo) {
+            if (auto *qr = qobject_cast<qrEquipe::DialogoQr *>(dialogo)) {
+                mostrados << qr->Endereco();
+                codigo = qr->Codigo();
+            }
+            return int(QDialog::Accepted);
+        });
+        d.BitBtnPlus1->click();
+        dialogos::instalaExecutorModal({});
+        EXPECT_EQ(d.result(), QDialog::Accepted);
+        if (!comEndereco) {
+            EXPECT_TRUE(mostrados.isEmpty());
+            continue;
+        }
+        EXPECT_EQ(mostrados, QStringList{QStringLiteral("http://192.168.0.10:8080/local/10/equipe/") + d.Equipe()});
+        EXPECT_FALSE(codigo.isNull());
+        // Leaving another registration without OK shows none.
+        mostrados.clear();
+        TFrmCadastraParticipantes &e = c.abre(QStringLiteral("Sozinho"));
+        dialogos::instalaExecutorModal([&](QDialog *dialogo) {
+            if (auto *qr = qobject_cast<qrEquipe::DialogoQr *>(dialogo))
+                mostrados << qr->Endereco();
+            return int(QDialog::Accepted);
+        });
+        e.BitBtnPlus2->click();
+        dialogos::instalaExecutorModal({});
+        EXPECT_TRUE(mostrados.isEmpty());
+    }
+}
+
+// The code a phone reads: square, whole modules with a four-module quiet zone, a version's
+// size, and the three finder patterns (dark 7x7 ring, light ring, dark 3x3 centre) at the
+// corners where a reader looks for them, none at the fourth.
+TEST(QrEquipe, TheCodeHasTheQuietZoneAndTheFinderPatternsAtThreeCorners)
+{
+    const int modulo = 5;
+    const QImage qr = qrEquipe::Imagem(QStringLiteral("http://192.168.0.10:8080/local/10/equipe/123"), modulo);
+    ASSERT_FALSE(qr.isNull());
+    ASSERT_EQ(qr.width(), qr.height());
+    ASSERT_EQ(qr.width() % modulo, 0);
+    const int n = qr.width() / modulo - 8; // modules of the symbol
+    ASSERT_GE(n, 21);
+    EXPECT_EQ((n - 17) % 4, 0) << "a QR version's size";
+    const auto escuro = [&](int x, int y) { return qGray(qr.pixel((x + 4) * modulo + modulo / 2, (y + 4) * modulo + modulo / 2)) < 128; };
+    for (int i = -4; i < n + 4; ++i)
+        for (int margem : {-4, -1, n, n + 3}) {
+            ASSERT_EQ(qGray(qr.pixel((i + 4) * modulo, (margem + 4) * modulo)), 255) << "quiet zone";
+            ASSERT_EQ(qGray(qr.pixel((margem + 4) * modulo, (i + 4) * modulo)), 255) << "quiet zone";
+        }
+    const auto localizador = [&](int x0, int y0) {
+        for (int y = 0; y < 7; ++y)
+            for (int x = 0; x < 7; ++x) {
+                const bool anel = x == 0 || y == 0 || x == 6 || y == 6;
+                const bool centro = x >= 2 && x <= 4 && y >= 2 && y <= 4;
+                if (escuro(x0 + x, y0 + y) != (anel || centro))
+                    return false;
+            }
+        return true;
+    };
+    EXPECT_TRUE(localizador(0, 0));
+    EXPECT_TRUE(localizador(n - 7, 0));
+    EXPECT_TRUE(localizador(0, n - 7));
+    EXPECT_FALSE(localizador(n - 7, n - 7));
 }
 
 TEST(CadastraParticipantes, CardsInTheDialogCarryTheMembersThumbnailAndCannotBeMarked)
