@@ -126,6 +126,13 @@ void TFrmPainelPublico::mostraTempos()
         r->quadro->setProperty("excedido", tempo.excedido);
         pinta(r->quadro, tempo.excedido ? kExcedidaCor : kOcupadaCor);
     }
+    // The waits move on with the clock as the court times do, from the same read.
+    if (!rotulosEspera_.isEmpty()) {
+        const QList<estimativaEspera::EsperaDaEquipe> esperas =
+            estimativaEspera::Estima(leitura_.fila.quadras, leitura_.fila.entradas, leitura_.duracoes, agora);
+        for (qsizetype i = 0; i < rotulosEspera_.size() && i < esperas.size(); ++i)
+            rotulosEspera_[i]->setText(estimativaEspera::Texto(esperas[i]));
+    }
 }
 
 void TFrmPainelPublico::monta()
@@ -133,6 +140,7 @@ void TFrmPainelPublico::monta()
     pinta(this, kFundo);
     delete conteudo_;
     rotulosTempo_.clear();
+    rotulosEspera_.clear();
     hora_ = nullptr;
     equipesMostradas_ = 0;
     conteudo_ = new QWidget(this);
@@ -166,6 +174,7 @@ void TFrmPainelPublico::monta()
         espera->setWordWrap(true);
         espera->setGeometry(margem, topo, W - 2 * margem, H - topo - margem);
         conteudo_->show();
+        montaFaixaChamada();
         return;
     }
     const int livre = H - topo - 2 * margem;
@@ -179,6 +188,45 @@ void TFrmPainelPublico::monta()
     fila->move(margem, topoFila);
     mostraTempos();
     conteudo_->show();
+    // A call on screen stays above the new contents.
+    montaFaixaChamada();
+}
+
+void TFrmPainelPublico::montaFaixaChamada()
+{
+    delete faixaChamada_;
+    faixaChamada_ = nullptr;
+    if (!chamando_)
+        return;
+    const double u = height() / kAlturaDesenho;
+    auto px = [u](double v) { return std::max(1, int(std::lround(v * u))); };
+    const int W = width(), H = height();
+    const int margem = px(40);
+    faixaChamada_ = new QWidget(this);
+    faixaChamada_->setObjectName(QStringLiteral("faixaChamada"));
+    faixaChamada_->setAttribute(Qt::WA_TransparentForMouseEvents);
+    const int altura = H * 11 / 20;
+    faixaChamada_->setGeometry(0, (H - altura) / 2, W, altura);
+    pinta(faixaChamada_, kProximoCor, kProximoTexto);
+    const int alturaQuadra = altura * 2 / 5;
+    QLabel *quadra = rotulo(faixaChamada_, QStringLiteral("lblChamadaQuadra"), chamadaAtual_.nomeQuadra, alturaQuadra * 3 / 4, true,
+                            kProximoTexto, Qt::AlignCenter);
+    quadra->setGeometry(margem, px(10), W - 2 * margem, alturaQuadra);
+    encolheAte(quadra, {chamadaAtual_.nomeQuadra}, quadra->width(), 0.4);
+    quadra->setText(corta(quadra, chamadaAtual_.nomeQuadra, quadra->width()));
+    // The names two to a line, in the display's large type, shrunk until they all fit.
+    QStringList linhas;
+    for (qsizetype i = 0; i < chamadaAtual_.nomes.size(); i += 2)
+        linhas << chamadaAtual_.nomes.mid(i, 2).join(QStringLiteral("   ·   "));
+    const int topoNomes = px(10) + alturaQuadra;
+    QLabel *nomes = rotulo(faixaChamada_, QStringLiteral("lblChamadaNomes"), linhas.join(QLatin1Char('\n')), px(80), true, kProximoTexto,
+                           Qt::AlignCenter);
+    nomes->setWordWrap(true);
+    nomes->setGeometry(margem, topoNomes, W - 2 * margem, altura - topoNomes - px(20));
+    encolheParaCaber(nomes);
+    encolheAte(nomes, linhas, nomes->width(), 0.3);
+    faixaChamada_->show();
+    faixaChamada_->raise();
 }
 
 QWidget *TFrmPainelPublico::montaQuadras(QWidget *pai, QSize area)
@@ -280,7 +328,14 @@ QWidget *TFrmPainelPublico::montaFila(QWidget *pai, QSize area)
         const QString textoPosicao = proxima ? kProximo : QString::number(i + 1) + QStringLiteral("º");
         QLabel *posicao = rotulo(cartao, QStringLiteral("posicao_") + QString::number(i + 1), textoPosicao, px(50), true,
                                  corTexto, Qt::AlignLeft | Qt::AlignBottom);
-        posicao->setGeometry(folga, 0, w - 2 * folga, alturaPosicao);
+        // The estimated wait on the right of the place; its text comes with the times.
+        const int larguraEspera = (w - 2 * folga) * 9 / 20;
+        posicao->setGeometry(folga, 0, w - 2 * folga - larguraEspera, alturaPosicao);
+        QLabel *espera = rotulo(cartao, QStringLiteral("espera_") + QString::number(i + 1), QString(), px(40), true, corTexto,
+                                Qt::AlignRight | Qt::AlignBottom);
+        espera->setGeometry(w - folga - larguraEspera, 0, larguraEspera, alturaPosicao);
+        encolheAte(espera, {QStringLiteral("≈ 2 h 55 min")}, larguraEspera, 0.5);
+        rotulosEspera_.append(espera);
         encolheAte(posicao, {textoPosicao}, posicao->width(), 0.6);
         QLabel *categoria = rotulo(cartao, QStringLiteral("categoria_") + QString::number(i + 1), QString(), px(28), false,
                                    corTexto, Qt::AlignLeft | Qt::AlignVCenter);
