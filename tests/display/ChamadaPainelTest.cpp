@@ -3,6 +3,7 @@
 // calls in a row shown in turn, and the spoken call rendered and measured.
 
 #include "display/ConteudoPainel.h"
+#include "data/ConfiguracaoCPU.h"
 #include "data/RecargaAoVivo.h"
 #include "display/FalaChamada.h"
 #include "display/UPainelPublico.h"
@@ -204,6 +205,29 @@ TEST_P(ChamadaPainelTest, CallsInARowAreShownInTurnEachForItsTime)
     EXPECT_EQ(p.findChild<QWidget *>(QStringLiteral("faixaChamada")), nullptr);
     EXPECT_EQ(p.ChamadasMostradas(), 3);
     EXPECT_EQ(falas.size(), 3);
+}
+
+TEST_P(ChamadaPainelTest, TheVoiceIsAPerComputerSettingOnAt80ByDefault)
+{
+    t->m.inicia();
+    const falaChamada::Ajuste padrao = falaChamada::LeAjuste();
+    EXPECT_TRUE(padrao.ligada);
+    EXPECT_EQ(padrao.volume, 80);
+    const struct {
+        const char *ligada;
+        const char *volume;
+        bool esperadaLigada;
+        int esperadoVolume;
+    } casos[] = {
+        {"N", "35", false, 35}, {"n", "0", false, 0}, {"S", "150", true, 100}, {"s", "alto", true, 80}, {"0", "-5", false, 0},
+    };
+    for (const auto &c : casos) {
+        GravaConfCPU(QStringLiteral("Fala na chamada"), QString::fromLatin1(c.ligada), QString(), true);
+        GravaConfCPU(QStringLiteral("Volume da fala"), QString::fromLatin1(c.volume), QString(), true);
+        const falaChamada::Ajuste a = falaChamada::LeAjuste();
+        EXPECT_EQ(a.ligada, c.esperadaLigada) << c.ligada;
+        EXPECT_EQ(a.volume, c.esperadoVolume) << c.volume;
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Backends, ChamadaPainelTest, ::testing::Values(Backend::Embedded, Backend::Server),
