@@ -158,6 +158,8 @@ public:
     // another screen when there is one), or closes the one open.
     void PainelPublico1Click();
     TFrmPainelPublico *PainelPublicoAberto() const;
+    // "Voz do painel": whether this computer's public display speaks its calls, and how loud.
+    void VozPainel1Click();
 
     // The face link, with its timers, identification file and watermark.
     LinkFacial &LinkReconhecimento() const { return *linkFacial_; }
@@ -201,6 +203,7 @@ public:
     QAction *HistoricoSorteios1 = nullptr;
     QAction *TemposDeJogo1 = nullptr;
     QAction *PainelPublico1 = nullptr;
+    QAction *VozPainel1 = nullptr;
     QAction *Estatisticas1 = nullptr;
 
     // Card geometry.

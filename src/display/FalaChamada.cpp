@@ -117,6 +117,12 @@ Ajuste LeAjuste()
     return ajuste;
 }
 
+void GravaAjuste(const Ajuste &ajuste)
+{
+    GravaConfCPU(QStringLiteral("Fala na chamada"), ajuste.ligada ? QStringLiteral("S") : QStringLiteral("N"), QString(), true);
+    GravaConfCPU(QStringLiteral("Volume da fala"), QString::number(std::clamp(ajuste.volume, 0, 100)), QString(), true);
+}
+
 bool TemSaidaDeAudio()
 {
     return !QMediaDevices::defaultAudioOutput().isNull();

@@ -39,6 +39,7 @@ struct Ajuste {
     int volume = 80;
 };
 Ajuste LeAjuste();
+void GravaAjuste(const Ajuste &ajuste);
 bool TemSaidaDeAudio();
 
 } // namespace falaChamada
