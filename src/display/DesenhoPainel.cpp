@@ -130,8 +130,17 @@ void TFrmPainelPublico::mostraTempos()
     if (!rotulosEspera_.isEmpty()) {
         const QList<estimativaEspera::EsperaDaEquipe> esperas =
             estimativaEspera::Estima(leitura_.fila.quadras, leitura_.fila.entradas, leitura_.duracoes, agora);
-        for (qsizetype i = 0; i < rotulosEspera_.size() && i < esperas.size(); ++i)
-            rotulosEspera_[i]->setText(estimativaEspera::Texto(esperas[i]));
+        for (qsizetype i = 0; i < rotulosEspera_.size() && i < esperas.size(); ++i) {
+            // As large as the place's line allows for this text: "agora" need not be as small
+            // as the longest wait would have to be.
+            QLabel *espera = rotulosEspera_[i];
+            const QString texto = estimativaEspera::Texto(esperas[i]);
+            QFont f = espera->font();
+            f.setPixelSize(espera->property("pixels").toInt());
+            espera->setFont(f);
+            encolheAte(espera, {texto}, espera->width(), 0.4);
+            espera->setText(texto);
+        }
     }
 }
 
@@ -328,19 +337,21 @@ QWidget *TFrmPainelPublico::montaFila(QWidget *pai, QSize area)
         const QString textoPosicao = proxima ? kProximo : QString::number(i + 1) + QStringLiteral("º");
         QLabel *posicao = rotulo(cartao, QStringLiteral("posicao_") + QString::number(i + 1), textoPosicao, px(50), true,
                                  corTexto, Qt::AlignLeft | Qt::AlignBottom);
-        // The estimated wait on the right of the place; its text comes with the times.
-        const int larguraEspera = (w - 2 * folga) * 9 / 20;
-        posicao->setGeometry(folga, 0, w - 2 * folga - larguraEspera, alturaPosicao);
-        QLabel *espera = rotulo(cartao, QStringLiteral("espera_") + QString::number(i + 1), QString(), px(40), true, corTexto,
-                                Qt::AlignRight | Qt::AlignBottom);
-        espera->setGeometry(w - folga - larguraEspera, 0, larguraEspera, alturaPosicao);
-        encolheAte(espera, {QStringLiteral("≈ 2 h 55 min")}, larguraEspera, 0.5);
-        rotulosEspera_.append(espera);
+        posicao->setGeometry(folga, 0, w - 2 * folga, alturaPosicao);
         encolheAte(posicao, {textoPosicao}, posicao->width(), 0.6);
+        // The kind on the left of its line, the estimated wait on the right (its text comes
+        // with the times).
         QLabel *categoria = rotulo(cartao, QStringLiteral("categoria_") + QString::number(i + 1), QString(), px(28), false,
                                    corTexto, Qt::AlignLeft | Qt::AlignVCenter);
-        categoria->setGeometry(folga, alturaPosicao, w - 2 * folga, alturaCategoria);
+        const int larguraCategoria =
+            std::min((w - 2 * folga) * 11 / 20, QFontMetrics(categoria->font()).horizontalAdvance(equipe.categoria) + px(16));
+        categoria->setGeometry(folga, alturaPosicao, larguraCategoria, alturaCategoria);
         categoria->setText(corta(categoria, equipe.categoria, categoria->width()));
+        QLabel *espera = rotulo(cartao, QStringLiteral("espera_") + QString::number(i + 1), QString(), px(32), true, corTexto,
+                                Qt::AlignRight | Qt::AlignVCenter);
+        espera->setGeometry(folga + larguraCategoria, alturaPosicao, std::max(1, w - 2 * folga - larguraCategoria), alturaCategoria);
+        espera->setProperty("pixels", espera->font().pixelSize());
+        rotulosEspera_.append(espera);
 
         const int linhas = std::max<int>(kMembrosPorCartao, static_cast<int>(equipe.membros.size()));
         const int topoMembros = alturaCabecalho + px(8);
