@@ -360,10 +360,8 @@ DemoSummary buildDemo(const DemoOptions &options)
     exec(QStringLiteral("insert into HISTORICO_FILA (INSCRICAO, EVENTO, MATRICULA, NOME, EQUIPE, CATEGORIA, ENTRADA_FILA) "
                         "select codigo, Evento, Matricula, Nome, Equipe, Categoria, current_timestamp from cadastrados where PAGO = 'F'"));
     // Play-time limits in the first location; the others have none.
-    for (const auto &[kind, minutes] : {std::pair{"DUPLA", 60}, std::pair{"Individual", 45}, std::pair{"Sozinho", 30}})
-        exec(QStringLiteral("insert into LIMITES_TEMPO_JOGO (EVENTO, CATEGORIA, MINUTOS) values (1, '%1', %2)")
-                 .arg(QLatin1String(kind))
-                 .arg(minutes));
+    for (const auto &[kind, minutes] : demoLimits())
+        exec(QStringLiteral("insert into LIMITES_TEMPO_JOGO (EVENTO, CATEGORIA, MINUTOS) values (1, '%1', %2)").arg(kind).arg(minutes));
     if (options.historyGames > 0) {
         std::vector<HistoryCourt> inUse;
         for (const Location &l : locations())

@@ -1,9 +1,14 @@
 #pragma once
 // A year of queue history for the demo club (HISTORICO_FILA): games on every court that is
 // in use, each with its team's entries, waits, kinds, play-time limits and some games that
-// ran past them, so the statistics have something to show.
+// ran past them, so the statistics and the wait estimate's benchmark have something to work
+// on. The waits come from a simulation of each location's queue, not from any estimate: teams
+// arrive at random times drawn from an hourly profile (busy mornings and evenings on weekdays,
+// all day on weekends), each takes the court that frees first in arrival order a few minutes
+// after it frees, and plays a length drawn for its kind (near the limit where there is one).
 
 #include <QString>
+#include <map>
 #include <vector>
 
 namespace fb {
@@ -27,6 +32,10 @@ struct HistorySummary {
     int games = 0;
     int entries = 0;
 };
+
+// The play-time limits of the demo's first location, by kind (in force from three months into
+// the year of history).
+const std::map<QString, int> &demoLimits();
 
 // Writes `games` games over the 365 days before today, inside `transaction` (not committed).
 // The entries take their codes from the queue's generator, as live entries do, so the

@@ -37,6 +37,10 @@ int main(int argc, char **argv)
     parser.addOption({QStringLiteral("replace"), QStringLiteral("Substitui as bases que já existem.")});
     parser.addOption({QStringLiteral("historico"), QStringLiteral("Jogos de histórico da fila a gravar no último ano (padrão: 0)."),
                       QStringLiteral("jogos"), QStringLiteral("0")});
+    parser.addOption({QStringLiteral("servidor"),
+                      QStringLiteral("Servidor Firebird (\"host\" ou \"host/porta\") que cria as bases na pasta de saída; a senha do "
+                                     "SYSDBA vem de FILAEVENTOS_SENHAPADRAOADMINISTRADOR."),
+                      QStringLiteral("servidor")});
     parser.process(app);
 
     demo::DemoOptions options;
@@ -47,6 +51,8 @@ int main(int argc, char **argv)
     options.replace = parser.isSet(QStringLiteral("replace"));
     options.facePhotos = parser.values(QStringLiteral("face-photo"));
     options.historyGames = parser.value(QStringLiteral("historico")).toInt();
+    options.server = parser.value(QStringLiteral("servidor"));
+    options.serverPassword = qEnvironmentVariable("FILAEVENTOS_SENHAPADRAOADMINISTRADOR");
     try {
         const demo::DemoSummary s = demo::buildDemo(options);
         std::printf("Demonstração criada: %d locais, %d quadras, %d sócios (%d alunos, %d pré-cadastros), %d dependentes,"

@@ -3,6 +3,9 @@
 
 #include "board/UFilaEventos.h"
 
+#include "board/UVozPainel.h"
+#include "common/ui/Aplicacao.h"
+#include "common/ui/Dialogos.h"
 #include "data/UDM.h"
 #include "display/UPainelPublico.h"
 
@@ -37,4 +40,15 @@ void TFrmFilaEventos::PainelPublico1Click()
 TFrmPainelPublico *TFrmFilaEventos::PainelPublicoAberto() const
 {
     return painelPublico_;
+}
+
+void TFrmFilaEventos::VozPainel1Click()
+{
+    TFrmVozPainel dialogo(falaChamada::LeAjuste(), falaChamada::TemSaidaDeAudio(), this);
+    if (dialogos::executaModal(&dialogo) != QDialog::Accepted || aplicacao::terminoSolicitado())
+        return;
+    falaChamada::GravaAjuste(dialogo.Ajuste());
+    // The display open on this computer speaks (or not) from its next call.
+    if (painelPublico_)
+        painelPublico_->Fala().Configura(dialogo.Ajuste());
 }

@@ -4,6 +4,7 @@
 
 #include "common/ui/Cores.h"
 #include "data/ReservaConsulta.h"
+#include "common/Aleatorio.h"
 #include "data/UDM.h"
 #include "data/VigiaResposta.h"
 #include "data/LeitorFila.h"
@@ -69,6 +70,7 @@ void TFrmFilaEventos::Panel2Click()
     sg1->hide();
     TimerTempoQuadras->stop();
     quadrasMostradas_.clear();
+    entradasMostradas_.clear();
 }
 
 std::optional<FilaDoLocal> TFrmFilaEventos::LeFilaSemReentrar()
@@ -164,6 +166,8 @@ void TFrmFilaEventos::MostraFila(const FilaDoLocal &fila, bool todasAsFotos)
     for (PainelClicavel *cartao : std::as_const(sobras))
         if (!naFila.contains(cartao->Tag))
             guardaCartao(cartao);
+    entradasMostradas_ = fila.entradas;
+    duracoes_ = cacheDuracoes_.Le(*DM, evento_selecionado, relogio::agora());
     MostraQuadras(fila);
 }
 

@@ -11,6 +11,7 @@
 #include <QFontMetrics>
 #include <QGroupBox>
 #include <QHeaderView>
+#include <QScrollArea>
 #include <QTableWidget>
 #include <QTimer>
 
@@ -83,4 +84,20 @@ void TFrmFilaEventos::AtualizaTemposQuadras()
     sg1->setRowHeight(0, alturaPadrao);
     sg1->setRowHeight(1, alturaStatus);
     GroupBox1->setFixedHeight(kAlturaGrade + alturaStatus - alturaPadrao);
+    AtualizaEsperas();
+}
+
+void TFrmFilaEventos::AtualizaEsperas()
+{
+    const QList<estimativaEspera::EsperaDaEquipe> esperas =
+        estimativaEspera::Estima(quadrasMostradas_, entradasMostradas_, duracoes_, relogio::agora());
+    QWidget *caixa = sb->widget();
+    for (const estimativaEspera::EsperaDaEquipe &espera : esperas) {
+        const QString texto = estimativaEspera::Texto(espera);
+        const QString dica = texto.isEmpty() ? QString() : QStringLiteral("Espera estimada: ") + texto;
+        for (int codigo : espera.inscricoes)
+            if (auto *cartao = caixa->findChild<PainelClicavel *>(QStringLiteral("painel_familia_") + QString::number(codigo),
+                                                                 Qt::FindDirectChildrenOnly))
+                cartao->setToolTip(dica);
+    }
 }

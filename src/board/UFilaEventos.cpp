@@ -178,6 +178,8 @@ void TFrmFilaEventos::montaMenus()
     PainelPublico1 = administrativo->addAction(QStringLiteral("Painel público"));
     PainelPublico1->setCheckable(true);
     connect(PainelPublico1, &QAction::triggered, this, &TFrmFilaEventos::PainelPublico1Click);
+    VozPainel1 = administrativo->addAction(QStringLiteral("Voz do painel"));
+    connect(VozPainel1, &QAction::triggered, this, operacao(&TFrmFilaEventos::VozPainel1Click));
     Estatisticas1 = administrativo->addAction(QStringLiteral("Estatísticas"));
     connect(Estatisticas1, &QAction::triggered, this, operacao(&TFrmFilaEventos::Estatisticas1Click));
 }

@@ -6,6 +6,7 @@
 
 #include "data/EscritaConcorrente.h"
 #include "data/LeitorFila.h"
+#include "data/fila/EstimativaEspera.h"
 #include "face/QuadroDoLink.h"
 #include "registration/InscricoesDaFila.h"
 
@@ -86,6 +87,9 @@ public:
     void AtualizaTemposQuadras();
     // The courts the grid shows, as last read.
     const QList<SituacaoQuadra> &QuadrasMostradas() const { return quadrasMostradas_; }
+    // Each card's tooltip tells its team's estimated wait, from the last read at the current
+    // time (with every load and the grid's tick).
+    void AtualizaEsperas();
     // Reads the selected queue, letting pending messages run once; a reload asked for by
     // them makes it read again. Nothing when a read is already under way (that one will
     // read again instead).
@@ -154,6 +158,8 @@ public:
     // another screen when there is one), or closes the one open.
     void PainelPublico1Click();
     TFrmPainelPublico *PainelPublicoAberto() const;
+    // "Voz do painel": whether this computer's public display speaks its calls, and how loud.
+    void VozPainel1Click();
 
     // The face link, with its timers, identification file and watermark.
     LinkFacial &LinkReconhecimento() const { return *linkFacial_; }
@@ -197,6 +203,7 @@ public:
     QAction *HistoricoSorteios1 = nullptr;
     QAction *TemposDeJogo1 = nullptr;
     QAction *PainelPublico1 = nullptr;
+    QAction *VozPainel1 = nullptr;
     QAction *Estatisticas1 = nullptr;
 
     // Card geometry.
@@ -225,6 +232,10 @@ private:
     // Cards to a row of the current layout of the board's cards.
     int porLinhaDisposto_ = CartoesPorLinha;
     QList<SituacaoQuadra> quadrasMostradas_;
+    // The queue and expected lengths of the last read, for the waits.
+    QList<EntradaDaFila> entradasMostradas_;
+    estimativaEspera::DuracoesPorTipo duracoes_;
+    estimativaEspera::CacheDuracoes cacheDuracoes_;
     QStringList argumentos_;
     // A reload of the board is under way; another one was asked for meanwhile.
     bool carregando_ = false;

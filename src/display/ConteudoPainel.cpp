@@ -2,10 +2,14 @@
 
 #include "display/ConteudoPainel.h"
 
+#include "common/Aleatorio.h"
 #include "common/TempoDeJogo.h"
 #include "data/UDM.h"
 
 #include <QHash>
+
+#include <algorithm>
+#include <cstdlib>
 
 namespace painelPublico {
 
@@ -49,12 +53,63 @@ TempoNaQuadra TempoDaQuadra(const SituacaoQuadra &quadra, const QDateTime &agora
     return texto;
 }
 
-LeituraPainel Le(TDM &dm, int evento)
+LeituraPainel Le(TDM &dm, int evento, estimativaEspera::CacheDuracoes *cache)
 {
     LeituraPainel leitura;
     leitura.descricao = leitorFila::LeDescricaoLocal(dm, evento);
     leitura.fila = leitorFila::Le(dm, evento);
+    const QDateTime agora = relogio::agora();
+    leitura.duracoes = cache ? cache->Le(dm, evento, agora) : estimativaEspera::LeDuracoes(dm, evento, agora);
     return leitura;
+}
+
+QString NomeDaQuadra(const SituacaoQuadra &quadra)
+{
+    static const QString semDescricao = QStringLiteral("Quadra: ");
+    if (quadra.descricao.startsWith(semDescricao))
+        return QStringLiteral("Quadra ") + quadra.descricao.mid(semDescricao.size()).trimmed();
+    if (quadra.descricao.trimmed().isEmpty())
+        return QStringLiteral("Quadra ") + QString::number(quadra.codigo);
+    return quadra.descricao.trimmed();
+}
+
+QList<Chamada> ChamadasNovas(const QList<SituacaoQuadra> &antes, const QList<SituacaoQuadra> &depois)
+{
+    QHash<int, SituacaoQuadra> ocupadas;
+    for (const SituacaoQuadra &q : antes)
+        if (q.ocupada)
+            ocupadas.insert(q.codigo, q);
+    QList<SituacaoQuadra> tomadas;
+    for (const SituacaoQuadra &q : depois) {
+        if (!q.ocupada)
+            continue;
+        const auto antiga = ocupadas.constFind(q.codigo);
+        // Still the same game: occupied since the same moment. The moment is one of the members'
+        // occupation rows, written by statements of one transaction a few milliseconds apart,
+        // and the reader may give another of them next time.
+        if (antiga != ocupadas.cend() && antiga->ocupacao.isValid() == q.ocupacao.isValid() &&
+            std::abs(antiga->ocupacao.msecsTo(q.ocupacao)) <= 5000)
+            continue;
+        tomadas.append(q);
+    }
+    std::stable_sort(tomadas.begin(), tomadas.end(), [](const SituacaoQuadra &a, const SituacaoQuadra &b) { return a.codigo < b.codigo; });
+    QList<Chamada> chamadas;
+    for (const SituacaoQuadra &q : tomadas)
+        chamadas.append(Chamada{q.codigo, NomeDaQuadra(q), q.nomes});
+    return chamadas;
+}
+
+QString TextoFalado(const Chamada &chamada)
+{
+    QString nomes;
+    for (qsizetype i = 0; i < chamada.nomes.size(); ++i) {
+        if (i > 0)
+            nomes += i + 1 == chamada.nomes.size() ? QStringLiteral(" e ") : QStringLiteral(", ");
+        nomes += chamada.nomes[i];
+    }
+    if (nomes.isEmpty())
+        return QStringLiteral("Chamada para a %1.").arg(chamada.nomeQuadra);
+    return QStringLiteral("Chamada para a %1: %2.").arg(chamada.nomeQuadra, nomes);
 }
 
 } // namespace painelPublico

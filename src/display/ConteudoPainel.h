@@ -3,6 +3,7 @@
 // cut into teams, and the texts of each occupied court's time on court.
 
 #include "data/LeitorFila.h"
+#include "data/fila/EstimativaEspera.h"
 
 #include <QDateTime>
 #include <QList>
@@ -40,9 +41,28 @@ TempoNaQuadra TempoDaQuadra(const SituacaoQuadra &quadra, const QDateTime &agora
 struct LeituraPainel {
     QString descricao; // empty when there is no such location
     FilaDoLocal fila;
+    // The expected length of each kind of game, for the waits.
+    estimativaEspera::DuracoesPorTipo duracoes;
 };
-// Reads the location's name, queue and courts on the club database; throws what the reads
-// throw (a lost server among them).
-LeituraPainel Le(TDM &dm, int evento);
+// Reads the location's name, queue, courts and expected lengths on the club database (the
+// lengths' history part through `cache` when given); throws what the reads throw (a lost
+// server among them).
+LeituraPainel Le(TDM &dm, int evento, estimativaEspera::CacheDuracoes *cache = nullptr);
+
+// A team called to a court.
+struct Chamada {
+    int quadra = 0;
+    QString nomeQuadra; // "Quadra 2"
+    QStringList nomes;
+    friend bool operator==(const Chamada &, const Chamada &) = default;
+};
+// How a court is called: its description, "Quadra N" for one without (the reader's
+// "Quadra: N").
+QString NomeDaQuadra(const SituacaoQuadra &quadra);
+// The courts taken between two reads (free before, or a game begun since), in the order of
+// their codes.
+QList<Chamada> ChamadasNovas(const QList<SituacaoQuadra> &antes, const QList<SituacaoQuadra> &depois);
+// What is said: "Chamada para a Quadra 2: Ana, Bia e Caio."
+QString TextoFalado(const Chamada &chamada);
 
 } // namespace painelPublico

@@ -126,6 +126,22 @@ void TFrmPainelPublico::mostraTempos()
         r->quadro->setProperty("excedido", tempo.excedido);
         pinta(r->quadro, tempo.excedido ? kExcedidaCor : kOcupadaCor);
     }
+    // The waits move on with the clock as the court times do, from the same read.
+    if (!rotulosEspera_.isEmpty()) {
+        const QList<estimativaEspera::EsperaDaEquipe> esperas =
+            estimativaEspera::Estima(leitura_.fila.quadras, leitura_.fila.entradas, leitura_.duracoes, agora);
+        for (qsizetype i = 0; i < rotulosEspera_.size() && i < esperas.size(); ++i) {
+            // As large as the place's line allows for this text: "agora" need not be as small
+            // as the longest wait would have to be.
+            QLabel *espera = rotulosEspera_[i];
+            const QString texto = estimativaEspera::Texto(esperas[i]);
+            QFont f = espera->font();
+            f.setPixelSize(espera->property("pixels").toInt());
+            espera->setFont(f);
+            encolheAte(espera, {texto}, espera->width(), 0.4);
+            espera->setText(texto);
+        }
+    }
 }
 
 void TFrmPainelPublico::monta()
@@ -133,6 +149,7 @@ void TFrmPainelPublico::monta()
     pinta(this, kFundo);
     delete conteudo_;
     rotulosTempo_.clear();
+    rotulosEspera_.clear();
     hora_ = nullptr;
     equipesMostradas_ = 0;
     conteudo_ = new QWidget(this);
@@ -166,6 +183,7 @@ void TFrmPainelPublico::monta()
         espera->setWordWrap(true);
         espera->setGeometry(margem, topo, W - 2 * margem, H - topo - margem);
         conteudo_->show();
+        montaFaixaChamada();
         return;
     }
     const int livre = H - topo - 2 * margem;
@@ -179,6 +197,45 @@ void TFrmPainelPublico::monta()
     fila->move(margem, topoFila);
     mostraTempos();
     conteudo_->show();
+    // A call on screen stays above the new contents.
+    montaFaixaChamada();
+}
+
+void TFrmPainelPublico::montaFaixaChamada()
+{
+    delete faixaChamada_;
+    faixaChamada_ = nullptr;
+    if (!chamando_)
+        return;
+    const double u = height() / kAlturaDesenho;
+    auto px = [u](double v) { return std::max(1, int(std::lround(v * u))); };
+    const int W = width(), H = height();
+    const int margem = px(40);
+    faixaChamada_ = new QWidget(this);
+    faixaChamada_->setObjectName(QStringLiteral("faixaChamada"));
+    faixaChamada_->setAttribute(Qt::WA_TransparentForMouseEvents);
+    const int altura = H * 11 / 20;
+    faixaChamada_->setGeometry(0, (H - altura) / 2, W, altura);
+    pinta(faixaChamada_, kProximoCor, kProximoTexto);
+    const int alturaQuadra = altura * 2 / 5;
+    QLabel *quadra = rotulo(faixaChamada_, QStringLiteral("lblChamadaQuadra"), chamadaAtual_.nomeQuadra, alturaQuadra * 3 / 4, true,
+                            kProximoTexto, Qt::AlignCenter);
+    quadra->setGeometry(margem, px(10), W - 2 * margem, alturaQuadra);
+    encolheAte(quadra, {chamadaAtual_.nomeQuadra}, quadra->width(), 0.4);
+    quadra->setText(corta(quadra, chamadaAtual_.nomeQuadra, quadra->width()));
+    // The names two to a line, in the display's large type, shrunk until they all fit.
+    QStringList linhas;
+    for (qsizetype i = 0; i < chamadaAtual_.nomes.size(); i += 2)
+        linhas << chamadaAtual_.nomes.mid(i, 2).join(QStringLiteral("   ·   "));
+    const int topoNomes = px(10) + alturaQuadra;
+    QLabel *nomes = rotulo(faixaChamada_, QStringLiteral("lblChamadaNomes"), linhas.join(QLatin1Char('\n')), px(80), true, kProximoTexto,
+                           Qt::AlignCenter);
+    nomes->setWordWrap(true);
+    nomes->setGeometry(margem, topoNomes, W - 2 * margem, altura - topoNomes - px(20));
+    encolheParaCaber(nomes);
+    encolheAte(nomes, linhas, nomes->width(), 0.3);
+    faixaChamada_->show();
+    faixaChamada_->raise();
 }
 
 QWidget *TFrmPainelPublico::montaQuadras(QWidget *pai, QSize area)
@@ -282,10 +339,19 @@ QWidget *TFrmPainelPublico::montaFila(QWidget *pai, QSize area)
                                  corTexto, Qt::AlignLeft | Qt::AlignBottom);
         posicao->setGeometry(folga, 0, w - 2 * folga, alturaPosicao);
         encolheAte(posicao, {textoPosicao}, posicao->width(), 0.6);
+        // The kind on the left of its line, the estimated wait on the right (its text comes
+        // with the times).
         QLabel *categoria = rotulo(cartao, QStringLiteral("categoria_") + QString::number(i + 1), QString(), px(28), false,
                                    corTexto, Qt::AlignLeft | Qt::AlignVCenter);
-        categoria->setGeometry(folga, alturaPosicao, w - 2 * folga, alturaCategoria);
+        const int larguraCategoria =
+            std::min((w - 2 * folga) * 11 / 20, QFontMetrics(categoria->font()).horizontalAdvance(equipe.categoria) + px(16));
+        categoria->setGeometry(folga, alturaPosicao, larguraCategoria, alturaCategoria);
         categoria->setText(corta(categoria, equipe.categoria, categoria->width()));
+        QLabel *espera = rotulo(cartao, QStringLiteral("espera_") + QString::number(i + 1), QString(), px(32), true, corTexto,
+                                Qt::AlignRight | Qt::AlignVCenter);
+        espera->setGeometry(folga + larguraCategoria, alturaPosicao, std::max(1, w - 2 * folga - larguraCategoria), alturaCategoria);
+        espera->setProperty("pixels", espera->font().pixelSize());
+        rotulosEspera_.append(espera);
 
         const int linhas = std::max<int>(kMembrosPorCartao, static_cast<int>(equipe.membros.size()));
         const int topoMembros = alturaCabecalho + px(8);

@@ -7,6 +7,7 @@
 #include "common/ui/Aplicacao.h"
 #include "data/UDM.h"
 #include "data/RecargaAoVivo.h"
+#include "display/FalaChamada.h"
 
 #include <QCloseEvent>
 #include <QCoreApplication>
@@ -43,6 +44,10 @@ TFrmPainelPublico::TFrmPainelPublico(TDM &dm, int evento, std::function<bool()> 
     connect(&tempos_, &QTimer::timeout, this, &TFrmPainelPublico::AtualizaTempos);
     novaTentativa_.setInterval(kNovaTentativaMs);
     connect(&novaTentativa_, &QTimer::timeout, this, &TFrmPainelPublico::Recarrega);
+    tempoChamada_.setSingleShot(true);
+    tempoChamada_.setInterval(kChamadaMs);
+    connect(&tempoChamada_, &QTimer::timeout, this, &TFrmPainelPublico::mostraProximaChamada);
+    fala_ = new FalaChamada(this);
     monta();
 }
 
@@ -61,6 +66,7 @@ bool TFrmPainelPublico::Inicia()
     }
     if (aplicacao::terminoSolicitado() || dm_.SemBancoUtilizavel() || !dm_.SQLConnection1.TemConexao())
         return false;
+    fala_->Configura(falaChamada::LeAjuste());
     recarga_->Acompanha(&dm_.SQLConnection1.Conexao(), evento_);
     tempos_.start();
     Recarrega();
@@ -96,8 +102,13 @@ void TFrmPainelPublico::Recarrega()
 
 void TFrmPainelPublico::le()
 {
+    QList<painelPublico::Chamada> novas;
     try {
-        painelPublico::LeituraPainel leitura = painelPublico::Le(dm_, evento_);
+        painelPublico::LeituraPainel leitura = painelPublico::Le(dm_, evento_, &cacheDuracoes_);
+        // The courts taken since the last read are called; those already taken when the
+        // display opened are not.
+        if (lido_)
+            novas = painelPublico::ChamadasNovas(leitura_.fila.quadras, leitura.fila.quadras);
         leitura_ = std::move(leitura);
     } catch (const std::exception &) {
         // The database is away (or refuses the read): no stale queue and no message box on
@@ -113,6 +124,7 @@ void TFrmPainelPublico::le()
     novaTentativa_.stop();
     leFotos();
     monta();
+    enfileiraChamadas(novas);
 }
 
 QList<PessoaDaFoto> TFrmPainelPublico::pessoasMostradas() const

@@ -4,7 +4,9 @@
 // and the next teams in queue order with their photos, the one that goes next marked. It
 // follows the location's changes live, redraws the court times every 30 s without a read,
 // takes no input, and while the database cannot be read it says it is waiting for it and
-// tries again by itself.
+// tries again by itself. Each team shows its estimated wait. A team that goes on court (at
+// any station) is called: a banner across the screen with its names and court for 20 s, and
+// the call spoken when the voice is on; calls in a row are shown in turn.
 
 #include "display/ConteudoPainel.h"
 
@@ -15,6 +17,7 @@
 
 #include <functional>
 
+class FalaChamada;
 class QLabel;
 class QScreen;
 class RecargaAoVivo;
@@ -50,6 +53,16 @@ public:
     int EquipesMostradas() const { return equipesMostradas_; }
     RecargaAoVivo *Recarga() const { return recarga_; }
 
+    // The calls to court: how many banners were shown so far, the one on screen (nobody when
+    // none) and how many wait their turn.
+    int ChamadasMostradas() const { return chamadasMostradas_; }
+    const painelPublico::Chamada *ChamadaNaTela() const { return chamando_ ? &chamadaAtual_ : nullptr; }
+    int ChamadasPendentes() const { return static_cast<int>(chamadas_.size()); }
+    FalaChamada &Fala() const { return *fala_; }
+    // Test seam: how long a banner stays (kChamadaMs unless told).
+    void DefineTempoChamada(int ms) { tempoChamada_.setInterval(ms); }
+
+    static constexpr int kChamadaMs = 20000;
     static constexpr int kTemposMs = 30000;
     static constexpr int kNovaTentativaMs = 3000;
 
@@ -70,6 +83,10 @@ private:
     QWidget *montaQuadras(QWidget *pai, QSize area);
     QWidget *montaFila(QWidget *pai, QSize area);
     void mostraTempos();
+    // Calls queued after a read; the next one shown when the banner's time is over.
+    void enfileiraChamadas(const QList<painelPublico::Chamada> &novas);
+    void mostraProximaChamada();
+    void montaFaixaChamada();
 
     TDM &dm_;
     int evento_;
@@ -93,4 +110,15 @@ private:
         QWidget *quadro = nullptr;
     };
     QHash<int, RotulosTempo> rotulosTempo_;
+    // The wait of each team shown, in queue order.
+    QList<QLabel *> rotulosEspera_;
+    estimativaEspera::CacheDuracoes cacheDuracoes_;
+
+    QList<painelPublico::Chamada> chamadas_;
+    painelPublico::Chamada chamadaAtual_;
+    bool chamando_ = false;
+    int chamadasMostradas_ = 0;
+    QTimer tempoChamada_;
+    QWidget *faixaChamada_ = nullptr;
+    FalaChamada *fala_ = nullptr;
 };

@@ -8,7 +8,10 @@
 #include "common/ui/Fontes.h"
 #include "common/ui/Tela.h"
 #include "components/BitBtnPlus.h"
+#include "common/Aleatorio.h"
+#include "data/LeitorFila.h"
 #include "data/UDM.h"
+#include "data/fila/EstimativaEspera.h"
 #include "data/fila/InscricaoMembro.h"
 #include "data/fila/RemocaoNoTermino.h"
 #include "registration/InscricoesDaFila.h"
@@ -22,6 +25,10 @@
 #include <QVBoxLayout>
 
 
+const QString TFrmCadastraParticipantes::kEsperaEstimada =
+    QStringLiteral("Equipe registrada na fila.\nEspera estimada para entrar em quadra: %1.");
+const QString TFrmCadastraParticipantes::kEsperaAgora =
+    QStringLiteral("Equipe registrada na fila.\nHá quadra livre: a equipe pode entrar agora.");
 const QString TFrmCadastraParticipantes::kQuantidadeAtingida = QStringLiteral("Quantidade de participantes, já foi atingida.");
 const QString TFrmCadastraParticipantes::kConfirmaExclusao =
     QStringLiteral("Ao fechar esta tela, os participantes selecionados serão EXCLUÍDOS e não farão parte da fila. "
@@ -184,10 +191,37 @@ void TFrmCadastraParticipantes::done(int resultado)
 {
     if (!FormCloseQuery(resultado))
         return;
+    if (resultado == QDialog::Accepted && !aplicacao::terminoSolicitado())
+        informaEspera();
     QDialog::done(resultado);
     // A member can follow the team on a phone from here (when the club set the address).
     if (resultado == QDialog::Accepted && !aplicacao::terminoSolicitado())
         qrEquipe::Mostra(quadro_.LocalSelecionado(), Equipe_, parentWidget());
+}
+
+void TFrmCadastraParticipantes::informaEspera()
+{
+    const int evento = quadro_.LocalSelecionado();
+    if (evento < 0)
+        return;
+    QList<estimativaEspera::EsperaDaEquipe> esperas;
+    try {
+        const FilaDoLocal fila = leitorFila::Le(*DM, evento);
+        const QDateTime agora = relogio::agora();
+        esperas = estimativaEspera::Estima(fila.quadras, fila.entradas, estimativaEspera::LeDuracoes(*DM, evento, agora), agora);
+    } catch (const std::exception &) {
+        // The team is registered either way: the estimate is only a courtesy.
+        return;
+    }
+    for (const estimativaEspera::EsperaDaEquipe &espera : std::as_const(esperas)) {
+        if (espera.equipe != Equipe_)
+            continue;
+        esperaEstimada_ = estimativaEspera::Texto(espera);
+        if (esperaEstimada_.isEmpty())
+            return;
+        dialogos::MostraMensagem(espera.quadraLivre ? kEsperaAgora : kEsperaEstimada.arg(esperaEstimada_));
+        return;
+    }
 }
 
 bool TFrmCadastraParticipantes::FormCloseQuery(int resultado)

@@ -48,6 +48,9 @@ public:
 
     // The team identifier of this opening.
     QString Equipe() const { return Equipe_; }
+    // The team's estimated wait as OK told it ("agora", "≈ 25 min"); empty before OK or when
+    // it could not be read.
+    QString EsperaEstimada() const { return esperaEstimada_; }
 
     QGroupBox *GroupBox2 = nullptr;
     QScrollArea *ScrollBox1 = nullptr;
@@ -67,6 +70,9 @@ public:
     static const QString kConfirmaExclusao;
     static const QString kNovoCadastroRecusado;
     static const QString kSemCadastroAtivo;
+    // After OK: the team's estimated wait ("%1" is "≈ 25 min"), or a court free for it now.
+    static const QString kEsperaEstimada;
+    static const QString kEsperaAgora;
 
 public slots:
     void done(int resultado) override;
@@ -81,6 +87,9 @@ private:
     QList<QWidget *> cartoesProprios() const;
     // Writes the member (or her dependant) through the board with this dialog's team and kind.
     void inclui(int cota, const QString &nome, int dependente = 0);
+    // Reads the location again and tells the operator the new team's estimated wait.
+    void informaEspera();
+    QString esperaEstimada_;
 
     InscricoesDaFila &quadro_;
     QString Equipe_;

@@ -34,6 +34,8 @@ using testing_support::QuadroDeTeste;
 namespace {
 
 const QString kAtingida = QStringLiteral("Quantidade de participantes, já foi atingida.");
+const QString kEsperaAgora = QStringLiteral("Equipe registrada na fila.\nHá quadra livre: a equipe pode entrar agora.");
+const QString kEsperaEstimada = QStringLiteral("Equipe registrada na fila.\nEspera estimada para entrar em quadra: %1.");
 const QString kConfirma = QStringLiteral("Ao fechar esta tela, os participantes selecionados serão EXCLUÍDOS e não farão parte "
                                          "da fila. Confirma a exclusão?");
 const QString kConflito =
@@ -235,7 +237,10 @@ TEST(CadastraParticipantes, EachKindEnablesOKExactlyAtItsCountAndThenAddsNobody)
         EXPECT_EQ(c.fila(), esperado);
         d.BitBtnPlus1->click();
         EXPECT_EQ(d.result(), QDialog::Accepted);
-        EXPECT_EQ(c.textos().size(), 4); // OK asks nothing
+        // OK asks nothing; it tells the team's wait (the location's courts are free).
+        ASSERT_EQ(c.textos().size(), 5);
+        EXPECT_EQ(c.textos().last(), kEsperaAgora);
+        EXPECT_EQ(d.EsperaEstimada(), QStringLiteral("agora"));
         EXPECT_EQ(c.fila(), esperado);
     }
 }
@@ -488,6 +493,28 @@ TEST(CadastraParticipantes, LeavingWithoutOKAsksAndThenDeletesTheDialogsEntries)
 namespace {
 
 class CadastraParticipantesBancos : public testing_support::DatabaseTest {};
+
+TEST_P(CadastraParticipantesBancos, OkTellsTheNewTeamsEstimatedWait)
+{
+    // Both courts of the location taken by games of unknown kind (the default hour), 20
+    // minutes ago for the earlier one.
+    Cadastro c(GetParam());
+    c.t.executaClube({"insert into SRRESERVAS (CODACOMODACAO, COTA, TIPOOCUPACAO, \"DATA\", TIPORESERVA, FICHA) "
+                      "values (101, 1019, '000', current_date, 1, 0)",
+                      "insert into SRRESERVAS (CODACOMODACAO, COTA, TIPOOCUPACAO, \"DATA\", TIPORESERVA, FICHA) "
+                      "values (102, 1020, '000', current_date, 1, 0)"});
+    TFrmCadastraParticipantes &d = c.abre(QStringLiteral("Sozinho"));
+    c.aoAcaso(9);
+    ASSERT_TRUE(d.BitBtnPlus1->isEnabled());
+    const QDateTime ocupacao = c.t.clube(QStringLiteral("select min(modificacao) from SRRESERVAS")).rows[0][0].toDateTime();
+    relogio::fixa(ocupacao.addSecs(20 * 60));
+    d.BitBtnPlus1->click();
+    relogio::fixa(QDateTime());
+    EXPECT_EQ(d.result(), QDialog::Accepted);
+    EXPECT_EQ(d.EsperaEstimada(), QStringLiteral("≈ 40 min"));
+    ASSERT_FALSE(c.textos().isEmpty());
+    EXPECT_EQ(c.textos().last(), kEsperaEstimada.arg(QStringLiteral("≈ 40 min")));
+}
 
 // Another station: its own attachment and a transaction it keeps open until told.
 class OutraEstacao {
