@@ -41,11 +41,21 @@ QImage Imagem(const QString &texto, int modulo)
     return imagem;
 }
 
-DialogoQr::DialogoQr(const QString &endereco, QWidget *parent) : QDialog(parent), endereco_(endereco), codigo_(Imagem(endereco))
+DialogoQr::DialogoQr(const QString &endereco, QWidget *parent, const QString &aviso)
+    : QDialog(parent), endereco_(endereco), aviso_(aviso), codigo_(Imagem(endereco))
 {
     setObjectName(QStringLiteral("FrmQrEquipe"));
     setWindowTitle(QStringLiteral("Acompanhe a equipe no celular"));
     auto *layout = new QVBoxLayout(this);
+    if (!aviso.isEmpty()) {
+        auto *rotulo = new QLabel(aviso, this);
+        rotulo->setObjectName(QStringLiteral("lblAviso"));
+        rotulo->setWordWrap(true);
+        QFont fonte = rotulo->font();
+        fonte.setBold(true);
+        rotulo->setFont(fonte);
+        layout->addWidget(rotulo);
+    }
     auto *texto = new QLabel(QStringLiteral("Aponte a câmera do celular para o código e acompanhe o lugar da equipe na fila."), this);
     texto->setWordWrap(true);
     layout->addWidget(texto);
@@ -65,12 +75,16 @@ DialogoQr::DialogoQr(const QString &endereco, QWidget *parent) : QDialog(parent)
     layout->addWidget(botoes);
 }
 
-void Mostra(int evento, const QString &equipe, QWidget *parent)
+bool Mostrara(int evento, const QString &equipe)
 {
-    const QString base = EnderecoPublicoWeb();
-    if (base.isEmpty() || evento < 0 || equipe.trimmed().isEmpty())
+    return evento >= 0 && !equipe.trimmed().isEmpty() && !EnderecoPublicoWeb().isEmpty();
+}
+
+void Mostra(int evento, const QString &equipe, QWidget *parent, const QString &aviso)
+{
+    if (!Mostrara(evento, equipe))
         return;
-    DialogoQr dialogo(EnderecoPaginaEquipe(base, evento, equipe), parent);
+    DialogoQr dialogo(EnderecoPaginaEquipe(EnderecoPublicoWeb(), evento, equipe), parent, aviso);
     dialogos::executaModal(&dialogo);
 }
 

@@ -18,18 +18,24 @@ QImage Imagem(const QString &texto, int modulo = 6);
 class DialogoQr : public QDialog {
     Q_OBJECT
 public:
-    DialogoQr(const QString &endereco, QWidget *parent = nullptr);
+    // `aviso`, when given, heads the dialog (the team's estimated wait), so that OK is
+    // answered by one dialog and not two.
+    DialogoQr(const QString &endereco, QWidget *parent = nullptr, const QString &aviso = QString());
     QString Endereco() const { return endereco_; }
+    QString Aviso() const { return aviso_; }
     QImage Codigo() const { return codigo_; }
 
 private:
     QString endereco_;
+    QString aviso_;
     QImage codigo_;
 };
 
 // Shows the team page's QR for `equipe` of `evento` through the dialogs module, when the
 // settings file names the web view's address for members ("Endereco publico", section
-// "web"); nothing otherwise.
-void Mostra(int evento, const QString &equipe, QWidget *parent);
+// "web"); nothing otherwise. `aviso` heads the dialog. Whether it will be shown:
+// Mostrara.
+void Mostra(int evento, const QString &equipe, QWidget *parent, const QString &aviso = QString());
+bool Mostrara(int evento, const QString &equipe);
 
 } // namespace qrEquipe

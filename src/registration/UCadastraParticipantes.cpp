@@ -191,19 +191,23 @@ void TFrmCadastraParticipantes::done(int resultado)
 {
     if (!FormCloseQuery(resultado))
         return;
-    if (resultado == QDialog::Accepted && !aplicacao::terminoSolicitado())
-        informaEspera();
+    const bool aceito = resultado == QDialog::Accepted && !aplicacao::terminoSolicitado();
+    // A member can follow the team on a phone (when the club set the address): the wait then
+    // heads that code's dialog, one dialog to answer after OK.
+    const bool comCodigo = aceito && qrEquipe::Mostrara(quadro_.LocalSelecionado(), Equipe_);
+    const QString espera = aceito ? textoDaEspera() : QString();
+    if (!espera.isEmpty() && !comCodigo)
+        dialogos::MostraMensagem(espera);
     QDialog::done(resultado);
-    // A member can follow the team on a phone from here (when the club set the address).
-    if (resultado == QDialog::Accepted && !aplicacao::terminoSolicitado())
-        qrEquipe::Mostra(quadro_.LocalSelecionado(), Equipe_, parentWidget());
+    if (comCodigo)
+        qrEquipe::Mostra(quadro_.LocalSelecionado(), Equipe_, parentWidget(), espera);
 }
 
-void TFrmCadastraParticipantes::informaEspera()
+QString TFrmCadastraParticipantes::textoDaEspera()
 {
     const int evento = quadro_.LocalSelecionado();
     if (evento < 0)
-        return;
+        return QString();
     QList<estimativaEspera::EsperaDaEquipe> esperas;
     try {
         const FilaDoLocal fila = leitorFila::Le(*DM, evento);
@@ -211,17 +215,17 @@ void TFrmCadastraParticipantes::informaEspera()
         esperas = estimativaEspera::Estima(fila.quadras, fila.entradas, estimativaEspera::LeDuracoes(*DM, evento, agora), agora);
     } catch (const std::exception &) {
         // The team is registered either way: the estimate is only a courtesy.
-        return;
+        return QString();
     }
     for (const estimativaEspera::EsperaDaEquipe &espera : std::as_const(esperas)) {
         if (espera.equipe != Equipe_)
             continue;
         esperaEstimada_ = estimativaEspera::Texto(espera);
         if (esperaEstimada_.isEmpty())
-            return;
-        dialogos::MostraMensagem(espera.quadraLivre ? kEsperaAgora : kEsperaEstimada.arg(esperaEstimada_));
-        return;
+            return QString();
+        return espera.quadraLivre ? kEsperaAgora : kEsperaEstimada.arg(esperaEstimada_);
     }
+    return QString();
 }
 
 bool TFrmCadastraParticipantes::FormCloseQuery(int resultado)

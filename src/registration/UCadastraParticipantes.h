@@ -87,8 +87,9 @@ private:
     QList<QWidget *> cartoesProprios() const;
     // Writes the member (or her dependant) through the board with this dialog's team and kind.
     void inclui(int cota, const QString &nome, int dependente = 0);
-    // Reads the location again and tells the operator the new team's estimated wait.
-    void informaEspera();
+    // Reads the location again: the new team's estimated wait as OK tells it (empty when
+    // there is none to tell).
+    QString textoDaEspera();
     QString esperaEstimada_;
 
     InscricoesDaFila &quadro_;

@@ -262,10 +262,13 @@ TEST(CadastraParticipantes, OKShowsTheTeamPagesQRCodeWhenTheWebAddressIsSet)
         ASSERT_TRUE(d.BitBtnPlus1->isEnabled());
         QStringList mostrados;
         QImage codigo;
+        QString aviso;
+        const qsizetype mensagensAntes = c.textos().size();
         dialogos::instalaExecutorModal([&](QDialog *dialogo) {
             if (auto *qr = qobject_cast<qrEquipe::DialogoQr *>(dialogo)) {
                 mostrados << qr->Endereco();
                 codigo = qr->Codigo();
+                aviso = qr->Aviso();
             }
             return int(QDialog::Accepted);
         });
@@ -274,10 +277,15 @@ TEST(CadastraParticipantes, OKShowsTheTeamPagesQRCodeWhenTheWebAddressIsSet)
         EXPECT_EQ(d.result(), QDialog::Accepted);
         if (!comEndereco) {
             EXPECT_TRUE(mostrados.isEmpty());
+            // The wait comes as a message of its own.
+            EXPECT_EQ(c.textos().mid(mensagensAntes), QStringList{kEsperaAgora});
             continue;
         }
         EXPECT_EQ(mostrados, QStringList{QStringLiteral("http://192.168.0.10:8080/local/10/equipe/") + d.Equipe()});
         EXPECT_FALSE(codigo.isNull());
+        // One dialog after OK: the wait heads the code's dialog, no message besides.
+        EXPECT_EQ(aviso, kEsperaAgora);
+        EXPECT_EQ(c.textos().size(), mensagensAntes);
         // Leaving another registration without OK shows none.
         mostrados.clear();
         TFrmCadastraParticipantes &e = c.abre(QStringLiteral("Sozinho"));
