@@ -226,7 +226,8 @@ int main(int argc, char **argv)
     const ResultadoPares cartao = emPares(
         rodadas,
         [&] {
-            codigo = 1001 + (codigo * 7919) % membros;
+            // In 64 bits: a club of a million members takes the product past an int.
+            codigo = int(1001 + (qint64(codigo) * 7919) % membros);
             const int instalacao = 1 + codigo % 200;
             const int numero = codigo % 65536;
             form.edtcartao->setText(QStringLiteral("%1 %2").arg(instalacao).arg(numero));
