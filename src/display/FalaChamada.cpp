@@ -109,7 +109,9 @@ QByteArray Wav(const Audio &audio)
 Ajuste LeAjuste()
 {
     Ajuste ajuste;
-    const QString ligada = LeConfCPU(QStringLiteral("Fala na chamada"), QString(), QStringLiteral("S")).trimmed().toUpper();
+    // Off by default where there is nothing to hear it (a display computer without sound).
+    const QString padrao = TemSaidaDeAudio() ? QStringLiteral("S") : QStringLiteral("N");
+    const QString ligada = LeConfCPU(QStringLiteral("Fala na chamada"), QString(), padrao).trimmed().toUpper();
     ajuste.ligada = !(ligada.startsWith(QLatin1Char('N')) || ligada == QLatin1String("0") || ligada == QLatin1String("F"));
     bool ok = false;
     const int volume = LeConfCPU(QStringLiteral("Volume da fala"), QString(), QStringLiteral("80")).trimmed().toInt(&ok);

@@ -207,11 +207,12 @@ TEST_P(ChamadaPainelTest, CallsInARowAreShownInTurnEachForItsTime)
     EXPECT_EQ(falas.size(), 3);
 }
 
-TEST_P(ChamadaPainelTest, TheVoiceIsAPerComputerSettingOnAt80ByDefault)
+TEST_P(ChamadaPainelTest, TheVoiceIsAPerComputerSettingAt80OnlyOnWhereThereIsSoundByDefault)
 {
     t->m.inicia();
     const falaChamada::Ajuste padrao = falaChamada::LeAjuste();
-    EXPECT_TRUE(padrao.ligada);
+    // Off on a computer without an audio output (the test machines have none).
+    EXPECT_EQ(padrao.ligada, falaChamada::TemSaidaDeAudio());
     EXPECT_EQ(padrao.volume, 80);
     const struct {
         const char *ligada;
