@@ -9,6 +9,7 @@
 #include "board/TextoQuadra.h"
 
 #include <QFontMetrics>
+#include <QHash>
 #include <QGroupBox>
 #include <QHeaderView>
 #include <QScrollArea>
@@ -91,13 +92,20 @@ void TFrmFilaEventos::AtualizaEsperas()
 {
     const QList<estimativaEspera::EsperaDaEquipe> esperas =
         estimativaEspera::Estima(quadrasMostradas_, entradasMostradas_, duracoes_, relogio::agora());
-    QWidget *caixa = sb->widget();
+    // The cards by entry, in one look over them: a search by name per entry would go over
+    // every card for each, which a long queue feels.
+    const QLatin1String prefixo("painel_familia_");
+    QHash<int, PainelClicavel *> cartoes;
+    for (QObject *filho : sb->widget()->children()) {
+        auto *cartao = qobject_cast<PainelClicavel *>(filho);
+        if (cartao && cartao->objectName().startsWith(prefixo))
+            cartoes.insert(QStringView(cartao->objectName()).mid(prefixo.size()).toInt(), cartao);
+    }
     for (const estimativaEspera::EsperaDaEquipe &espera : esperas) {
         const QString texto = estimativaEspera::Texto(espera);
         const QString dica = texto.isEmpty() ? QString() : QStringLiteral("Espera estimada: ") + texto;
         for (int codigo : espera.inscricoes)
-            if (auto *cartao = caixa->findChild<PainelClicavel *>(QStringLiteral("painel_familia_") + QString::number(codigo),
-                                                                 Qt::FindDirectChildrenOnly))
+            if (PainelClicavel *cartao = cartoes.value(codigo); cartao && cartao->toolTip() != dica)
                 cartao->setToolTip(dica);
     }
 }
