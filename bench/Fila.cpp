@@ -26,6 +26,7 @@
 #include "components/FotoCartao.h"
 #include "data/FotoArmazenada.h"
 #include "data/LeitorFila.h"
+#include "data/fila/EstimativaEspera.h"
 #include "fb/Statement.h"
 #include "board/UFilaEventos.h"
 #include "components/USelecionaCOMBO.h"
@@ -103,8 +104,10 @@ QString sqlFotoDoMembro()
 // the queue, the courts and their games each read by one prepared statement, each thumbnail
 // by a prepared statement run per member, then the same visible widgets as the board's (a
 // court grid, and per entry a card with its picture and two labels, in team colours), kept
-// from one reload to the next and given their new entries, and one paint, which decodes the
-// thumbnails of the cards in view.
+// from one reload to the next and given their new entries, each card's tooltip with its
+// team's estimated wait (the play-time limits read by a prepared statement of its own, the
+// estimate worked out from the values read), and one paint, which decodes the thumbnails of
+// the cards in view.
 struct PisoCarga {
     struct Cartao {
         PainelClicavel *painel;
@@ -113,7 +116,7 @@ struct PisoCarga {
         QLabel *equipe;
     };
     fb::Connection &clube = dm->SQLConnection1.Conexao();
-    fb::Statement fila{clube}, quadras{clube}, jogos{clube};
+    fb::Statement fila{clube}, quadras{clube}, jogos{clube}, limites{clube};
     std::unique_ptr<fb::Statement> foto;
     QWidget janela;
     QTableWidget grade{&janela};
@@ -129,8 +132,9 @@ struct PisoCarga {
         area.setWidget(conteudo);
         fila.prepare(leitorFila::SqlFila(dm->ExisteDependenteFila));
         quadras.prepare(leitorFila::SqlQuadras(QString()));
-        jogos.prepare(QStringLiteral("select h.QUADRA, h.NOME, h.ENTRADA_QUADRA from HISTORICO_FILA h where h.EVENTO = ? and "
-                                     "h.ENTRADA_QUADRA >= current_date and h.SAIDA_QUADRA is null"));
+        jogos.prepare(QStringLiteral("select h.QUADRA, h.NOME, h.ENTRADA_QUADRA, h.CATEGORIA from HISTORICO_FILA h where "
+                                     "h.EVENTO = ? and h.ENTRADA_QUADRA >= current_date and h.SAIDA_QUADRA is null"));
+        limites.prepare(QStringLiteral("select CATEGORIA, MINUTOS from LIMITES_TEMPO_JOGO where EVENTO = ? and MINUTOS > 0"));
         dm->SQLConnIMG.Open();
         foto = std::make_unique<fb::Statement>(dm->SQLConnIMG.Conexao());
         foto->prepare(sqlFotoDoMembro());
@@ -192,8 +196,47 @@ struct PisoCarga {
         }
         for (size_t i = entradas.rows.size(); i < cartoes.size(); ++i)
             cartoes[i].painel->setVisible(false);
+        dicasDeEspera(evento, entradas, lista, emJogo);
         conteudo->resize(6 * 161, static_cast<int>((entradas.rows.size() + 5) / 6) * 287 + 10);
         janela.repaint();
+    }
+
+    void dicasDeEspera(int evento, const fb::ResultSet &entradas, const fb::ResultSet &lista, const fb::ResultSet &emJogo)
+    {
+        limites.setParameter(0, evento);
+        estimativaEspera::DuracoesPorTipo duracoes;
+        for (const std::vector<fb::Value> &l : limites.execute().rows)
+            duracoes.minutos.insert(l[0].toString(), l[1].toInt());
+        QList<SituacaoQuadra> situacoes;
+        for (const std::vector<fb::Value> &q : lista.rows) {
+            SituacaoQuadra s;
+            s.codigo = q[0].toInt();
+            s.ocupada = !q[2].isNull();
+            if (s.ocupada)
+                s.ocupacao = q[2].toDateTime();
+            for (const std::vector<fb::Value> &j : emJogo.rows)
+                if (j[0].toInt() == s.codigo)
+                    s.categoria = j[3].toString();
+            situacoes.append(s);
+        }
+        QList<EntradaDaFila> fila;
+        QHash<int, size_t> indice;
+        for (size_t i = 0; i < entradas.rows.size(); ++i) {
+            EntradaDaFila e;
+            e.codigo = entradas.rows[i][3].toInt();
+            e.equipe = entradas.rows[i][4].toString();
+            e.categoria = entradas.rows[i][5].toString();
+            e.iniciaEquipe = fila.isEmpty() || fila.last().equipe != e.equipe;
+            indice.insert(e.codigo, i);
+            fila.append(e);
+        }
+        for (const estimativaEspera::EsperaDaEquipe &espera :
+             estimativaEspera::Estima(situacoes, fila, duracoes, QDateTime::currentDateTime())) {
+            const QString dica = QStringLiteral("Espera estimada: ") + estimativaEspera::Texto(espera);
+            for (int codigo : espera.inscricoes)
+                if (const auto i = indice.constFind(codigo); i != indice.cend() && cartoes[*i].painel->toolTip() != dica)
+                    cartoes[*i].painel->setToolTip(dica);
+        }
     }
 };
 

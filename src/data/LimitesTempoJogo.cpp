@@ -5,6 +5,7 @@
 #include "common/LiteraisSql.h"
 #include "data/EscritaConcorrente.h"
 #include "data/Operador.h"
+#include "data/ReservaConsulta.h"
 #include "data/UDM.h"
 
 namespace limitesTempoJogo {
@@ -20,7 +21,11 @@ QMap<QString, int> Le(TDM &dm, int evento)
     QMap<QString, int> limites;
     if (!dm.ExisteHistoricoFila)
         return limites;
-    TFDQueryLegado q(&dm.SQLConnection1.Conexao());
+    // Read with every reload of the board (the estimated waits): the shared query keeps the
+    // statement prepared between reads.
+    ReservaConsulta reserva(dm.quni);
+    TFDQueryLegado &q = *reserva;
+    q.Close();
     q.setCommandtext(QStringLiteral("select CATEGORIA, MINUTOS from LIMITES_TEMPO_JOGO where EVENTO = ? and MINUTOS > 0"));
     q.Params(0).AsInteger(evento);
     q.Open();
