@@ -1,8 +1,12 @@
 // The statistics report against its floor, on a demo club with a year of history (200,000
 // games by default over its 9 courts in use):
 // - subject: estatisticas::Calcula, the whole report of a location for a period;
-// - floor: the same two aggregate statements with the same parameters, run at once on two
-//   attachments as the report runs them, their rows fetched and nothing else.
+// - floors, each timed in every round, the cheaper of the two that round being the round's
+//   floor: (a) the same two aggregate statements with the same parameters, run at once on two
+//   attachments as the report runs them, their rows fetched and nothing else; (b) a statement
+//   of its own, the period's history rows read once through one prepared statement, and the
+//   same two tables (games by clock hours and kind, queue waits by day and minute) summed in
+//   memory.
 // Cases: each location over the whole year, the busiest over the last 30 days, and the
 // whole club's history as if it were one location. Goal: the report under 1 s.
 // Usage: bench_estatisticas [games] [rounds]
@@ -21,8 +25,10 @@
 
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QHash>
 #include <QTemporaryDir>
 #include <cstdio>
+#include <algorithm>
 #include <thread>
 
 namespace {
@@ -56,13 +62,102 @@ void pisoDasInstrucoes(int evento, const QDate &de, const QDate &ate)
     outra.join();
 }
 
+// The clock hour a moment falls in, as a key.
+qint64 horaDe(const QDateTime &momento)
+{
+    return momento.toSecsSinceEpoch() / 3600;
+}
+
+// Floor (b): the period's rows once, the report's two tables summed here.
+size_t pisoDasLinhas(int evento, const QDate &de, const QDate &ate)
+{
+    fb::Connection &conexao = dm->SQLConnection1.Conexao();
+    fb::Transaction leitura(conexao, fb::Transaction::Access::ReadOnly);
+    leitura.start();
+    fb::Statement st(conexao, leitura);
+    st.prepare(QStringLiteral("select QUADRA, ENTRADA_QUADRA, SAIDA_QUADRA, CATEGORIA, LIMITE_MINUTOS, ENTRADA_FILA "
+                              "from HISTORICO_FILA where EVENTO = ? and ENTRADA_QUADRA >= ? and ENTRADA_QUADRA < ?"));
+    st.setParameter(0, fb::Value(evento));
+    st.setParameter(1, fb::Value(QDateTime(de, QTime(0, 0))));
+    st.setParameter(2, fb::Value(QDateTime(ate.addDays(1), QTime(0, 0))));
+    struct Jogo {
+        QDateTime inicio, fim;
+        QString categoria;
+        int limite = 0;
+    };
+    QHash<std::pair<int, qint64>, Jogo> jogos;
+    QHash<std::pair<qint64, int>, int> esperas; // (day, minutes waited) -> entries
+    st.setRowSink([&](std::vector<fb::Value> &&l) {
+        const QDateTime inicio = l[1].toDateTime();
+        Jogo &j = jogos[{l[0].toInt(), inicio.toMSecsSinceEpoch()}];
+        j.inicio = inicio;
+        if (!l[2].isNull() && (j.fim.isNull() || l[2].toDateTime() > j.fim))
+            j.fim = l[2].toDateTime();
+        if (const QString c = l[3].toString(); c > j.categoria)
+            j.categoria = c;
+        if (!l[4].isNull())
+            j.limite = std::max(j.limite, l[4].toInt());
+        if (!l[5].isNull()) {
+            const qint64 ms = std::max<qint64>(0, l[5].toDateTime().msecsTo(inicio));
+            ++esperas[{inicio.date().toJulianDay(), static_cast<int>(ms / 60000)}];
+        }
+    });
+    st.execute(leitura);
+    leitura.commit();
+    struct Soma {
+        int jogos = 0, comLimite = 0, excedidos = 0;
+        qint64 msPrimeira = 0, msUltima = 0;
+    };
+    QHash<std::pair<std::pair<qint64, qint64>, QString>, Soma> porHora;
+    for (const Jogo &j : std::as_const(jogos)) {
+        const qint64 h0 = horaDe(j.inicio);
+        const bool terminou = !j.fim.isNull() && j.fim > j.inicio;
+        const qint64 h1 = terminou ? horaDe(j.fim) : -1;
+        Soma &s = porHora[{{h0, h1}, j.categoria}];
+        ++s.jogos;
+        if (j.limite > 0 && !j.fim.isNull())
+            ++s.comLimite;
+        if (j.limite > 0 && !j.fim.isNull() && j.inicio.msecsTo(j.fim) > qint64(j.limite) * 60000)
+            ++s.excedidos;
+        if (terminou) {
+            s.msPrimeira += j.inicio.msecsTo(std::min(j.fim, QDateTime::fromSecsSinceEpoch((h0 + 1) * 3600)));
+            if (h1 > h0)
+                s.msUltima += QDateTime::fromSecsSinceEpoch(h1 * 3600).msecsTo(j.fim);
+        }
+    }
+    return static_cast<size_t>(porHora.size() + esperas.size());
+}
+
 void caso(const char *nome, int evento, const QDate &de, const QDate &ate, int rodadas)
 {
     estatisticas::Estatisticas e;
-    const ResultadoPares r = emPares(
-        rodadas, [] {}, [&] { e = estatisticas::Calcula(*dm, evento, de, ate); }, [&] { pisoDasInstrucoes(evento, de, ate); });
-    std::printf("%-44s %7d games  report %8.1f ms  floor %8.1f ms  ratio %4.2f  (goal: report < 1000 ms: %s)\n", nome, e.jogos,
-                r.sujeito, r.piso, r.razao, r.sujeito < 1000 ? "met" : "NOT met");
+    std::vector<double> s, a, b, r;
+    auto cronometra = [](const std::function<void()> &f) {
+        QElapsedTimer t;
+        t.start();
+        f();
+        return static_cast<double>(t.nsecsElapsed()) / 1e6;
+    };
+    // One warm-up round; then each round runs the three in a rotating order.
+    for (int i = -1; i < rodadas; ++i) {
+        double ts = 0, ta = 0, tb = 0;
+        const std::function<void()> passos[3] = {
+            [&] { ts = cronometra([&] { e = estatisticas::Calcula(*dm, evento, de, ate); }); },
+            [&] { ta = cronometra([&] { pisoDasInstrucoes(evento, de, ate); }); },
+            [&] { tb = cronometra([&] { pisoDasLinhas(evento, de, ate); }); }};
+        const int k = (i + 3) % 3;
+        for (int j = 0; j < 3; ++j)
+            passos[(k + j) % 3]();
+        if (i < 0)
+            continue;
+        s.push_back(ts);
+        a.push_back(ta);
+        b.push_back(tb);
+        r.push_back(ts / std::min(ta, tb));
+    }
+    std::printf("%-44s %7d games  report %8.1f ms  floors: aggregates %8.1f ms, rows summed here %8.1f ms  "
+                "ratio to the cheaper %4.2f  (goal: report < 1000 ms: %s)\n",
+                nome, e.jogos, mediana(s), mediana(a), mediana(b), mediana(r), mediana(s) < 1000 ? "met" : "NOT met");
     std::fflush(stdout);
 }
 
