@@ -167,7 +167,7 @@ void TFrmFilaEventos::MostraFila(const FilaDoLocal &fila, bool todasAsFotos)
         if (!naFila.contains(cartao->Tag))
             guardaCartao(cartao);
     entradasMostradas_ = fila.entradas;
-    duracoes_ = cacheDuracoes_.Le(*DM, evento_selecionado, relogio::agora());
+    duracoes_ = DuracoesEsperadas();
     MostraQuadras(fila);
 }
 
@@ -193,4 +193,9 @@ void TFrmFilaEventos::MostraQuadras(const FilaDoLocal &fila)
     sg1->show();
     if (!TimerTempoQuadras->isActive())
         TimerTempoQuadras->start();
+}
+
+estimativaEspera::DuracoesPorTipo TFrmFilaEventos::DuracoesEsperadas()
+{
+    return cacheDuracoes_.Le(*DM, evento_selecionado, relogio::agora());
 }

@@ -107,6 +107,7 @@ public:
     void LimpaCartoes(bool recarrega, QWidget *form) override;
     int QuantidadeCartoes() const override { return ordem; }
     int LocalSelecionado() const override { return evento_selecionado; }
+    estimativaEspera::DuracoesPorTipo DuracoesEsperadas() override;
     // Lays out one card on `Sender` with the given photo (none when it is null).
     void AcrescentaCartao(int Cota, const QString &Nome, const QString &Equipe, const QString &Categoria, int Codigo,
                           const MiniaturaCartao &foto, QWidget *Sender);

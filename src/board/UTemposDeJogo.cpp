@@ -2,6 +2,7 @@
 
 #include "board/UTemposDeJogo.h"
 
+#include "common/ui/Dialogos.h"
 #include "data/LimitesTempoJogo.h"
 
 #include <QDialogButtonBox>
@@ -42,16 +43,7 @@ TFrmTemposDeJogo::TFrmTemposDeJogo(const QMap<QString, int> &limites, const QStr
     }
     coluna->addLayout(campos);
 
-    auto *botoes = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
-    btnOk = botoes->button(QDialogButtonBox::Ok);
-    btnOk->setText(QStringLiteral("Ok"));
-    btnOk->setObjectName(QStringLiteral("btnOk"));
-    btnCancela = botoes->button(QDialogButtonBox::Cancel);
-    btnCancela->setText(QStringLiteral("Cancelar"));
-    btnCancela->setObjectName(QStringLiteral("btnCancela"));
-    connect(botoes, &QDialogButtonBox::accepted, this, &QDialog::accept);
-    connect(botoes, &QDialogButtonBox::rejected, this, &QDialog::reject);
-    coluna->addWidget(botoes);
+    coluna->addWidget(dialogos::BotoesOkCancela(this, btnOk, btnCancela));
 }
 
 QMap<QString, int> TFrmTemposDeJogo::Limites() const

@@ -2,6 +2,8 @@
 
 #include "board/UVozPainel.h"
 
+#include "common/ui/Dialogos.h"
+
 #include <QCheckBox>
 #include <QDialogButtonBox>
 #include <QFormLayout>
@@ -34,16 +36,7 @@ TFrmVozPainel::TFrmVozPainel(const falaChamada::Ajuste &ajuste, bool temSaida, Q
         aviso->setObjectName(QStringLiteral("lblSemAudio"));
         coluna->addWidget(aviso);
     }
-    auto *botoes = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
-    btnOk = botoes->button(QDialogButtonBox::Ok);
-    btnOk->setText(QStringLiteral("Ok"));
-    btnOk->setObjectName(QStringLiteral("btnOk"));
-    btnCancela = botoes->button(QDialogButtonBox::Cancel);
-    btnCancela->setText(QStringLiteral("Cancelar"));
-    btnCancela->setObjectName(QStringLiteral("btnCancela"));
-    connect(botoes, &QDialogButtonBox::accepted, this, &QDialog::accept);
-    connect(botoes, &QDialogButtonBox::rejected, this, &QDialog::reject);
-    coluna->addWidget(botoes);
+    coluna->addWidget(dialogos::BotoesOkCancela(this, btnOk, btnCancela));
 }
 
 falaChamada::Ajuste TFrmVozPainel::Ajuste() const

@@ -4,6 +4,8 @@
 // cards added since the last clearing. The board implements it; the dialog never sees the
 // board's own class.
 
+#include "data/fila/EstimativaEspera.h"
+
 #include <QList>
 #include <QString>
 
@@ -32,4 +34,7 @@ public:
     virtual int QuantidadeCartoes() const = 0;
     // The selected location's code, -1 when none is selected.
     virtual int LocalSelecionado() const = 0;
+    // The selected location's expected game lengths, as the board keeps them for its own
+    // estimates (the history's medians read again only every few minutes).
+    virtual estimativaEspera::DuracoesPorTipo DuracoesEsperadas() = 0;
 };

@@ -212,7 +212,7 @@ QString TFrmCadastraParticipantes::textoDaEspera()
     try {
         const FilaDoLocal fila = leitorFila::Le(*DM, evento);
         const QDateTime agora = relogio::agora();
-        esperas = estimativaEspera::Estima(fila.quadras, fila.entradas, estimativaEspera::LeDuracoes(*DM, evento, agora), agora);
+        esperas = estimativaEspera::Estima(fila.quadras, fila.entradas, quadro_.DuracoesEsperadas(), agora);
     } catch (const std::exception &) {
         // The team is registered either way: the estimate is only a courtesy.
         return QString();

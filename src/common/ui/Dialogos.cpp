@@ -4,6 +4,7 @@
 #include "common/ui/Tela.h"
 
 #include <QApplication>
+#include <QDialogButtonBox>
 #include <QFileDialog>
 #include <QFileIconProvider>
 #include <QFileInfo>
@@ -222,6 +223,20 @@ QString EscolheArquivoParaSalvar(const QString &titulo, const QString &filtro, c
     if (!arquivo.isEmpty() && !sufixo.isEmpty() && !QFileInfo(arquivo).fileName().contains(QLatin1Char('.')))
         arquivo += QLatin1Char('.') + sufixo;
     return arquivo;
+}
+
+QDialogButtonBox *BotoesOkCancela(QDialog *dialogo, QPushButton *&ok, QPushButton *&cancela)
+{
+    auto *botoes = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, dialogo);
+    ok = botoes->button(QDialogButtonBox::Ok);
+    ok->setText(QStringLiteral("Ok"));
+    ok->setObjectName(QStringLiteral("btnOk"));
+    cancela = botoes->button(QDialogButtonBox::Cancel);
+    cancela->setText(QStringLiteral("Cancelar"));
+    cancela->setObjectName(QStringLiteral("btnCancela"));
+    QObject::connect(botoes, &QDialogButtonBox::accepted, dialogo, &QDialog::accept);
+    QObject::connect(botoes, &QDialogButtonBox::rejected, dialogo, &QDialog::reject);
+    return botoes;
 }
 
 } // namespace dialogos

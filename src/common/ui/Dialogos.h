@@ -8,6 +8,8 @@
 #include <functional>
 
 class QDialog;
+class QDialogButtonBox;
+class QPushButton;
 class QWidget;
 
 namespace dialogos {
@@ -54,6 +56,10 @@ Resposta mostra(const Pedido &pedido, QWidget *pai = nullptr);
 // Tests install an executor that works the form and returns a result instead of waiting.
 int executaModal(QDialog *formulario);
 void instalaExecutorModal(std::function<int(QDialog *)> executor);
+
+// The "Ok" and "Cancelar" pair of the program's own dialogs, named btnOk and btnCancela,
+// accepting and rejecting `dialogo`; `ok` and `cancela` get the buttons. The caller lays it out.
+QDialogButtonBox *BotoesOkCancela(QDialog *dialogo, QPushButton *&ok, QPushButton *&cancela);
 
 // A plain box with the single button Ok.
 void MostraMensagem(const QString &texto);
