@@ -7,6 +7,7 @@
 #include "common/ui/Aplicacao.h"
 #include "common/ui/InstalaOperador.h"
 #include "common/ui/Traducao.h"
+#include "data/AquecimentoMotor.h"
 #include "data/Encerramento.h"
 #include "data/Operador.h"
 #include "data/UDM.h"
@@ -46,6 +47,9 @@ int main(int argc, char **argv)
     }
 
     InstalaSinaisDeTermino();
+    // The embedded engine's first use costs more than setting up the window system does:
+    // begun now, on a thread, it is mostly done by the time start-up attaches.
+    aquecimentoMotor::IniciaPelaConfiguracao();
     AplicacaoFila app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("FilaEventos"));
     QApplication::setApplicationDisplayName(QStringLiteral("FilaEventos"));

@@ -1,5 +1,9 @@
 #include "data/AquecimentoMotor.h"
 
+#include "common/ConfiguracaoIni.h"
+#include "common/LocaisConfiguracao.h"
+#include "data/BibliotecaCliente.h"
+#include "data/ConfiguracaoCPU.h"
 #include "fb/Statement.h"
 
 #include <future>
@@ -11,12 +15,17 @@ namespace {
 std::mutex guarda;
 std::future<void> tarefa;
 bool iniciado = false;
+
+// "server:path" names a server; a drive letter ("C:\...") or a plain path is a local file.
+bool arquivoLocal(const QString &banco)
+{
+    return banco.indexOf(QLatin1Char(':')) <= 1;
+}
 } // namespace
 
 void Inicia(std::shared_ptr<fb::ClientLibrary> biblioteca, const fb::ConnectionParams &parametros)
 {
-    // "server:path" names a server; a drive letter ("C:\...") or a plain path is a local file.
-    if (parametros.database.indexOf(QLatin1Char(':')) > 1)
+    if (!arquivoLocal(parametros.database))
         return;
     std::lock_guard<std::mutex> trava(guarda);
     if (iniciado)
@@ -27,6 +36,8 @@ void Inicia(std::shared_ptr<fb::ClientLibrary> biblioteca, const fb::ConnectionP
             fb::Connection conexao(biblioteca);
             conexao.attach(parametros);
             {
+                // Case conversion of a text in the connection's character set: the statement
+                // that makes the engine look for its conversion library.
                 fb::Statement caixa(conexao);
                 caixa.prepare(QStringLiteral("select lower('A') from rdb$database"));
                 caixa.execute();
@@ -35,6 +46,43 @@ void Inicia(std::shared_ptr<fb::ClientLibrary> biblioteca, const fb::ConnectionP
         } catch (const std::exception &) {
         }
     });
+}
+
+std::optional<fb::ConnectionParams> ParametrosPelaConfiguracao()
+{
+    // The settings folder as the data module's start-up sets it.
+    if (PastaIni.isEmpty())
+        PastaIni = locaisConfiguracao::pastaIni() + QLatin1Char('/');
+    // Several companies: the database is known only after the operator's choice.
+    const QString configurada = LeIni(QStringLiteral("Base de dados TEMBRO"), QString(), NADATB);
+    if (configurada.trimmed().isEmpty() || configurada.compare(QLatin1String("tembro_000.gdb"), Qt::CaseInsensitive) == 0)
+        return std::nullopt;
+    const QString banco = LeConfBaseDados(QStringLiteral("TEMBRO"), QString()).trimmed();
+    if (banco.isEmpty() || !arquivoLocal(banco))
+        return std::nullopt;
+    fb::ConnectionParams parametros;
+    parametros.database = banco;
+    parametros.user = QStringLiteral("SYSDBA");
+    parametros.providers = QStringLiteral("Engine12");
+    return parametros;
+}
+
+void IniciaPelaConfiguracao()
+{
+    try {
+        const std::optional<fb::ConnectionParams> parametros = ParametrosPelaConfiguracao();
+        if (!parametros)
+            return;
+        QString versao = LeIni(QStringLiteral("Versao Firebird"), QStringLiteral("geral"), NADATB);
+        if (versao.isEmpty())
+            versao = QStringLiteral("30");
+        // Loaded here, not on the thread: loading the library puts the process's signal
+        // handlers back around an attach of its own, which must not cross the program's own
+        // installing them.
+        Inicia(fb::ClientLibrary::load(ArquivoBibliotecaCliente(NomeBibliotecaCliente(versao))), *parametros);
+    } catch (const std::exception &) {
+        // No library (start-up downloads it) or an unreadable settings file: start-up says so.
+    }
 }
 
 void Aguarda()

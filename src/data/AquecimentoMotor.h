@@ -4,16 +4,28 @@
 #include "fb/Connection.h"
 
 #include <memory>
+#include <optional>
 
 namespace aquecimentoMotor {
 
-// The embedded engine looks for its case-conversion library the first time a statement
-// converts case, searching hundreds of library names (a few hundred milliseconds); the
-// start-up's settings read is such a statement. Started before the main attach, a thread of
-// its own, on an attachment of its own, pays that search while start-up goes on. Once per
-// process, and only for a database in a local file (a server has long done it); failures
-// are left to the start-up's own statements to meet and report.
+// The embedded engine looks for its Unicode library (ICU) by trying hundreds of library names,
+// twice per process: once at the first attach, once more the first time a statement converts
+// case (a library of its own), such as the start-up's settings read; each search costs a few
+// hundred milliseconds. A thread of its own, on an attachment of its own, pays both while
+// start-up goes on. Once per process, and only for a database in a local file (a server has
+// long done it); failures are left to the start-up's own statements to meet and report.
 void Inicia(std::shared_ptr<fb::ClientLibrary> biblioteca, const fb::ConnectionParams &parametros);
+
+// What the process can warm before its window system is up, from the settings file alone:
+// the main database when the file names exactly one (no choice of company) in a local file,
+// attached through the embedded engine alone (no server, so no credentials are involved).
+// Reads the settings file and writes nothing; nothing when the file names no such database.
+std::optional<fb::ConnectionParams> ParametrosPelaConfiguracao();
+
+// Inicia as early as the process can: with ParametrosPelaConfiguracao and the client library
+// the settings choose, when both are at hand. Call before the application object exists;
+// the data module's own start-up then finds the engine warm, or warming.
+void IniciaPelaConfiguracao();
 
 // Waits for the thread started by Inicia, if any (before the engine is shut down).
 void Aguarda();

@@ -82,6 +82,8 @@ void Connection::attachOrCreate(const ConnectionParams &params, bool create, int
         addItem(dpb, isc_dpb_sql_role_name, params.role.toUtf8());
     if (!params.charset.isEmpty())
         addItem(dpb, isc_dpb_lc_ctype, params.charset.toLatin1());
+    if (!params.providers.isEmpty())
+        addItem(dpb, isc_dpb_config, QByteArrayLiteral("Providers=") + params.providers.toLatin1());
     const int timeout = connectTimeout_ ? connectTimeout_() : params.connectTimeoutSeconds;
     if (timeout > 0) {
         const qint32 seconds = timeout;

@@ -25,6 +25,9 @@ struct ConnectionParams {
     QString charset = QStringLiteral("ISO8859_1");
     // Seconds an attach to a server waits for it to answer (0: the client library's default).
     int connectTimeoutSeconds = 0;
+    // The providers this attach may use, as the client's "Providers" setting ("Engine12": the
+    // embedded engine alone, never a server); empty: the client's configuration.
+    QString providers;
 };
 
 class Connection {
