@@ -12,34 +12,27 @@
 
 namespace {
 
-// Whether this connection's user may run the statements (that touch no row): the transaction
-// is rolled back.
-bool podeExecutar(fb::Connection &conexao, std::initializer_list<const char *> sqls)
+// How many of the groups of statements (that touch no row) this connection's user may run, in
+// order: a group counts when all its statements run and the groups before it counted. One
+// transaction, rolled back.
+int gruposExecutaveis(fb::Connection &conexao, std::initializer_list<std::initializer_list<const char *>> grupos)
 {
     fb::Transaction prova(conexao);
     prova.start();
+    int executaveis = 0;
     try {
-        for (const char *sql : sqls) {
-            fb::Statement st(conexao, prova);
-            st.prepare(QString::fromLatin1(sql));
-            st.execute(prova);
+        for (const auto &grupo : grupos) {
+            for (const char *sql : grupo) {
+                fb::Statement st(conexao, prova);
+                st.prepare(QString::fromLatin1(sql));
+                st.execute(prova);
+            }
+            ++executaveis;
         }
     } catch (const std::exception &) {
-        prova.rollback();
-        return false;
     }
     prova.rollback();
-    return true;
-}
-
-// Whether this connection's user may read and write the history and the limits.
-bool podeUsarHistorico(fb::Connection &conexao)
-{
-    return podeExecutar(conexao, {"update HISTORICO_FILA set NOME = NOME where 1 = 0",
-                                  "insert into HISTORICO_FILA (INSCRICAO, EVENTO) select 0, 0 from rdb$database where 1 = 0",
-                                  "update LIMITES_TEMPO_JOGO set MINUTOS = MINUTOS where 1 = 0",
-                                  "insert into LIMITES_TEMPO_JOGO (EVENTO, CATEGORIA, MINUTOS) select 0, '', 1 from rdb$database where 1 = 0",
-                                  "delete from LIMITES_TEMPO_JOGO where 1 = 0"});
+    return executaveis;
 }
 
 } // namespace
@@ -66,12 +59,19 @@ void TDM::AcrescentaObjetosProprios()
         }
     }
     try {
-        ExisteHistoricoFila = podeUsarHistorico(conexao);
-        // The dependant's column is the last addition: a user who may not alter the table
+        // Whether this connection's user may read and write the history and the limits; then
+        // the dependant's column, the last addition: a user who may not alter the table
         // (another owner) keeps the history without it.
-        ExisteDependenteFila = ExisteHistoricoFila &&
-                               podeExecutar(conexao, {"update HISTORICO_FILA set DEPENDENTE = DEPENDENTE where 1 = 0",
-                                                      "select DEPENDENTE from HISTORICO_FILA where 1 = 0"});
+        const int executaveis = gruposExecutaveis(
+            conexao, {{"update HISTORICO_FILA set NOME = NOME where 1 = 0",
+                       "insert into HISTORICO_FILA (INSCRICAO, EVENTO) select 0, 0 from rdb$database where 1 = 0",
+                       "update LIMITES_TEMPO_JOGO set MINUTOS = MINUTOS where 1 = 0",
+                       "insert into LIMITES_TEMPO_JOGO (EVENTO, CATEGORIA, MINUTOS) select 0, '', 1 from rdb$database where 1 = 0",
+                       "delete from LIMITES_TEMPO_JOGO where 1 = 0"},
+                      {"update HISTORICO_FILA set DEPENDENTE = DEPENDENTE where 1 = 0",
+                       "select DEPENDENTE from HISTORICO_FILA where 1 = 0"}});
+        ExisteHistoricoFila = executaveis >= 1;
+        ExisteDependenteFila = executaveis >= 2;
     } catch (const std::exception &) {
         ExisteHistoricoFila = false;
         ExisteDependenteFila = false;

@@ -86,3 +86,13 @@ TEST(ObjetosProprios, ANewClubDatabaseHasThemAll)
     db::createDatabase(club, testing_support::embeddedParams(folder.file(QStringLiteral("novo.fdb"))), db::DatabaseKind::Club);
     EXPECT_TRUE(db::addMissingOwnObjects(club).isEmpty());
 }
+
+TEST(ObjetosProprios, ADatabaseLackingOnlyTheLastAdditionGetsIt)
+{
+    testing_support::ScratchFolder folder;
+    fb::Connection club;
+    db::createDatabase(club, testing_support::embeddedParams(folder.file(QStringLiteral("quase.fdb"))), db::DatabaseKind::Club);
+    fb::runScript(club, QStringLiteral("ALTER TABLE HISTORICO_FILA DROP DEPENDENTE;"));
+    EXPECT_EQ(db::addMissingOwnObjects(club), QStringList{QStringLiteral("HISTORICO_FILA.DEPENDENTE")});
+    EXPECT_TRUE(db::addMissingOwnObjects(club).isEmpty());
+}
