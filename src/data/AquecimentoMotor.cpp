@@ -6,6 +6,7 @@
 #include "data/ConfiguracaoCPU.h"
 #include "fb/Statement.h"
 
+#include <condition_variable>
 #include <future>
 #include <mutex>
 
@@ -15,6 +16,31 @@ namespace {
 std::mutex guarda;
 std::future<void> tarefa;
 bool iniciado = false;
+
+// The warming attachment stays until start-up has attached on its own: the engine closes a
+// database when its last attachment leaves, and an attach that meets the closing waits a
+// whole second before it tries again.
+std::mutex guardaLiberacao;
+std::condition_variable liberacao;
+bool liberado = false;
+// Nor does start-up attach while the warming attach is opening the database: an attach that
+// meets a database being opened by another also waits a second.
+bool anexoConcluido = true;
+
+void ConcluiAnexo()
+{
+    {
+        std::lock_guard<std::mutex> trava(guardaLiberacao);
+        anexoConcluido = true;
+    }
+    liberacao.notify_all();
+}
+
+void AguardaLiberacao()
+{
+    std::unique_lock<std::mutex> trava(guardaLiberacao);
+    liberacao.wait(trava, [] { return liberado; });
+}
 
 // "server:path" names a server; a drive letter ("C:\...") or a plain path is a local file.
 bool arquivoLocal(const QString &banco)
@@ -31,21 +57,39 @@ void Inicia(std::shared_ptr<fb::ClientLibrary> biblioteca, const fb::ConnectionP
     if (iniciado)
         return;
     iniciado = true;
-    tarefa = std::async(std::launch::async, [biblioteca = std::move(biblioteca), parametros] {
-        try {
-            fb::Connection conexao(biblioteca);
-            conexao.attach(parametros);
-            {
+    {
+        std::lock_guard<std::mutex> travaAnexo(guardaLiberacao);
+        anexoConcluido = false;
+    }
+    try {
+        tarefa = std::async(std::launch::async, [biblioteca = std::move(biblioteca), parametros] {
+            std::unique_ptr<fb::Connection> conexao;
+            try {
+                conexao = std::make_unique<fb::Connection>(biblioteca);
+                conexao->attach(parametros);
+            } catch (const std::exception &) {
+                conexao.reset();
+            }
+            ConcluiAnexo();
+            if (!conexao)
+                return;
+            try {
                 // Case conversion of a text in the connection's character set: the statement
                 // that makes the engine look for its conversion library.
-                fb::Statement caixa(conexao);
+                fb::Statement caixa(*conexao);
                 caixa.prepare(QStringLiteral("select lower('A') from rdb$database"));
                 caixa.execute();
+            } catch (const std::exception &) {
             }
-            conexao.detach();
-        } catch (const std::exception &) {
-        }
-    });
+            AguardaLiberacao();
+            try {
+                conexao->detach();
+            } catch (const std::exception &) {
+            }
+        });
+    } catch (const std::exception &) {
+        ConcluiAnexo(); // no thread: start-up goes on without
+    }
 }
 
 std::optional<fb::ConnectionParams> ParametrosPelaConfiguracao()
@@ -85,8 +129,24 @@ void IniciaPelaConfiguracao()
     }
 }
 
+void AguardaAnexo()
+{
+    std::unique_lock<std::mutex> trava(guardaLiberacao);
+    liberacao.wait(trava, [] { return anexoConcluido || liberado; });
+}
+
+void Libera()
+{
+    {
+        std::lock_guard<std::mutex> trava(guardaLiberacao);
+        liberado = true;
+    }
+    liberacao.notify_all();
+}
+
 void Aguarda()
 {
+    Libera();
     std::lock_guard<std::mutex> trava(guarda);
     if (tarefa.valid())
         tarefa.get();

@@ -27,7 +27,14 @@ std::optional<fb::ConnectionParams> ParametrosPelaConfiguracao();
 // the data module's own start-up then finds the engine warm, or warming.
 void IniciaPelaConfiguracao();
 
-// Waits for the thread started by Inicia, if any (before the engine is shut down).
+// Waits while the warming attach is opening the database (start-up attaches after it).
+void AguardaAnexo();
+
+// Start-up has attached (or given up): the warming attachment may leave.
+void Libera();
+
+// Lets the warming attachment leave and waits for its thread, if any (before the engine is
+// shut down).
 void Aguarda();
 
 } // namespace aquecimentoMotor

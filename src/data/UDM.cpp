@@ -203,11 +203,13 @@ bool TDM::ConectaPrincipal()
     if (ModoDebug)
         operador::MensagemSistema(2, QStringLiteral("vai conectar"));
     QString explicacao;
+    aquecimentoMotor::AguardaAnexo();
     try {
         SQLConnection1.Open();
     } catch (const std::exception &erro) {
         explicacao = ExplicacaoFalhaConexao(erro, SQLConnection1.Server.isEmpty());
     }
+    aquecimentoMotor::Libera();
     if (!SQLConnection1.Connected()) {
         FechaJanelaMensagem();
         operador::MensagemSistema(2, QStringLiteral("Não foi possível conectar ao banco de dados: \r") + CitaTextoExterno(stringBanco) +
