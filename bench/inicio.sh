@@ -8,6 +8,7 @@ set -euo pipefail
 ROOT="$(cd "$(dirname "$0")/.." && pwd)"
 BIN="$ROOT/build/bin"
 PISO="$ROOT/build/bench/bench_inicio_piso"
+ESPERA="$ROOT/build/bench/bench_espera_janela"
 RODADAS="${RODADAS:-7}"
 tmp=$(mktemp -d)
 trap 'kill "${xvfb:-0}" 2>/dev/null || true; rm -rf "$tmp"' EXIT
@@ -26,27 +27,26 @@ for _ in $(seq 100); do [ -s "$tmp/tela" ] && break; sleep 0.05; done
 export DISPLAY=":$(head -n1 "$tmp/tela")"
 
 # Launches a command in the temporary folder and gives the milliseconds until the board's
-# window is on the screen, then ends it.
+# window is on the screen, then ends it. The window is seen by a process listening to the X
+# server's events, started before the command: a look every few milliseconds would start a
+# process each time, on the very cores the start-up runs on.
 cronometra() {
-  local inicio fim programa
+  local inicio fim programa pronto visto
+  coproc VIGIA { exec "$ESPERA" 'Seleciona grupo' 30; }
+  read -r pronto <&"${VIGIA[0]}"
   inicio=$(date +%s%N)
   (cd "$tmp" && exec "$@") >/dev/null 2>&1 &
   programa=$!
-  # Polled every 10 ms: xdotool's own --sync waits half a second between looks.
   # A window that never comes (a message instead of the board) ends the benchmark after 30 s.
-  local limite=$(( $(date +%s) + 30 ))
-  until xdotool search --onlyvisible --name '^Seleciona grupo$' >/dev/null 2>&1; do
-    if [ "$(date +%s)" -gt "$limite" ]; then
-      kill -KILL "$programa" 2>/dev/null || true
-      echo "$* did not show its window within 30 s" >&2
-      exit 1
-    fi
-    sleep 0.01
-  done
-  fim=$(date +%s%N)
+  if ! read -r visto <&"${VIGIA[0]}" || [ -z "$visto" ]; then
+    kill -KILL "$programa" 2>/dev/null || true
+    echo "$* did not show its window within 30 s" >&2
+    exit 1
+  fi
+  wait "$VIGIA_PID" 2>/dev/null || true
   kill -TERM "$programa"
   wait "$programa" || true
-  echo $(( (fim - inicio) / 1000000 ))
+  echo $(( (visto - inicio) / 1000000 ))
 }
 mediana() { printf '%s\n' "$@" | sort -n | awk '{v[NR]=$1} END {print (NR % 2) ? v[(NR+1)/2] : (v[NR/2] + v[NR/2+1]) / 2}'; }
 

@@ -12,7 +12,7 @@ PACKAGES=(
   firebird-dev libfbclient2 firebird3.0-server-core firebird3.0-utils firebird3.0-server
   libturbojpeg0-dev libjpeg62-turbo-dev
   libgtest-dev libgmock-dev googletest libbenchmark-dev
-  xvfb xauth xdotool x11-utils imagemagick libvips-tools openssl python3
+  xvfb xauth xdotool x11-utils libxcb1-dev imagemagick libvips-tools openssl python3
   fonts-dejavu-core fonts-liberation
   libopencv-dev libopencv-contrib-dev opencv-data
   opencv-doc python3-skimage python-matplotlib-data
