@@ -104,7 +104,15 @@ bool RecargaAoVivo::Ouvindo() const
 void RecargaAoVivo::Pede()
 {
     pendente_ = true;
+    // A reload is due already: it will read this change too.
+    if (adiamento_.isActive())
+        return;
     tenta();
+}
+
+void RecargaAoVivo::Lida()
+{
+    desdeLeitura_.start();
 }
 
 void RecargaAoVivo::tenta()
@@ -113,10 +121,20 @@ void RecargaAoVivo::tenta()
         return;
     if (ocupado_ && ocupado_()) {
         if (!adiamento_.isActive())
-            adiamento_.start();
+            adiamento_.start(kAdiamentoMs);
         return;
     }
+    if (intervaloMinimoMs_ > 0 && desdeLeitura_.isValid()) {
+        const qint64 resta = intervaloMinimoMs_ - desdeLeitura_.elapsed();
+        if (resta > 0) {
+            if (!adiamento_.isActive())
+                adiamento_.start(static_cast<int>(resta));
+            return;
+        }
+    }
     pendente_ = false;
+    desdeLeitura_.start();
+    ++feitas_;
     try {
         recarrega_();
     } catch (const fb::Error &erro) {
