@@ -64,6 +64,15 @@ bool RecargaAoVivo::servidorResponde()
 
 void RecargaAoVivo::Acompanha(fb::Connection *conexao, int evento)
 {
+    // The location listened for already, on a request still armed (the operator chose it
+    // again): the request stays, sparing the server a cancel and a new request. The owner
+    // reads the location now, which a reload owed would only repeat.
+    if (conexao && conexao == conexao_ && ouvinte_ && ouvinte_->armed() &&
+        ouvinte_->names() == QStringList{NomeEvento(evento)}) {
+        adiamento_.stop();
+        pendente_ = false;
+        return;
+    }
     Para();
     if (!conexao || evento == -1)
         return;

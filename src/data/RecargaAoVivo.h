@@ -31,7 +31,8 @@ public:
     ~RecargaAoVivo() override;
 
     // Listens for the location `evento` on `conexao` (which must outlive this object, or
-    // Para() be called before it goes); evento -1 stops listening.
+    // Para() be called before it goes); evento -1 stops listening. The caller reads the
+    // location next: a reload owed is dropped.
     void Acompanha(fb::Connection *conexao, int evento);
     void Para();
     static QString NomeEvento(int evento) { return QStringLiteral("FILA_") + QString::number(evento); }
