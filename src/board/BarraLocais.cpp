@@ -8,6 +8,7 @@
 #include "data/UDM.h"
 #include "data/VigiaResposta.h"
 #include "data/LeitorFila.h"
+#include "data/RecargaAoVivo.h"
 #include "data/fila/LocaisFila.h"
 #include "components/FotoCartao.h"
 
@@ -84,6 +85,9 @@ std::optional<FilaDoLocal> TFrmFilaEventos::LeFilaSemReentrar()
     FilaDoLocal fila;
     do {
         recargaPendente_ = false;
+        // The live reload's interval counts from here: announcements arriving meanwhile
+        // (this read's own operation's among them) are read together once it ends.
+        recargaAoVivo_->Lida();
         fila = leitorFila::Le(*DM, evento_selecionado);
         // Pending messages run once before the photos are fetched, as they do before any
         // photo fetch, so the window stays responsive.

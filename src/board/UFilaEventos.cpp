@@ -105,6 +105,7 @@ TFrmFilaEventos::TFrmFilaEventos(const QStringList &argumentos, QWidget *parent)
             mantemMarcas_ = false;
         },
         [this] { return Ocupado(); }, this);
+    recargaAoVivo_->DefineIntervaloMinimo(IntervaloRecargaMs);
 }
 
 bool TFrmFilaEventos::Ocupado() const

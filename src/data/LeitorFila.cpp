@@ -63,12 +63,22 @@ QString SqlMiniaturas(bool comDependentes)
     // list of the members' numbers spelled out would be a new statement to prepare each time.
     // The members' own photos and, only where asked, their dependants': a condition that
     // left the choice to a parameter would cost every read an evaluation plan for both.
+    // A picture of up to kMiniaturaNaLinha bytes comes in its row (column 1); a larger one as
+    // a blob (column 4). Over a network each blob costs an open, a read and a close, each a
+    // round trip: a board reading new cards' thumbnails at every other station's entry would
+    // spend more on those than on the rest of its reload.
     auto texto = [](const char *pessoas) {
         QStringList marcadores;
         for (int i = 0; i < kMiniaturasPorLote; ++i)
             marcadores.append(QStringLiteral("?"));
-        return QStringLiteral("select codigo, coalesce(imagem_mini, imagem)  , iif(imagem_mini is null, tipoimg, tipoimg_mini) "
-                              " , iif(coalesce(tipo,0) = 89, coalesce(codigodependente, 0), 0) from fotos where codigo in (") +
+        const QString foto = QStringLiteral("coalesce(imagem_mini, imagem)");
+        const QString cabe = QStringLiteral("octet_length(%1) <= %2").arg(foto).arg(kMiniaturaNaLinha);
+        return QStringLiteral("select codigo, iif(%1, cast(%2 as varchar(%3) character set octets), null) "
+                              " , iif(imagem_mini is null, tipoimg, tipoimg_mini) "
+                              " , iif(coalesce(tipo,0) = 89, coalesce(codigodependente, 0), 0), iif(%1, null, %2) "
+                              "from fotos where codigo in (")
+                   .arg(cabe, foto)
+                   .arg(kMiniaturaNaLinha) +
                marcadores.join(QLatin1Char(',')) + QStringLiteral(") and imagem is not null and ") + QLatin1String(pessoas);
     };
     static const QString soMembros = texto("coalesce(tipo,0) = 0 and coalesce(codigodependente, 0) = 0 ");
@@ -223,9 +233,10 @@ QHash<PessoaDaFoto, MiniaturaCartao> LeMiniaturas(TDM &dm, const QList<PessoaDaF
         consulta->Percorre([&](const TFDQueryLegado &linha) {
             const PessoaDaFoto pessoa{linha.Fields(0).AsInteger(), linha.Fields(3).AsInteger()};
             // A member with several stored photos shows one of them, as a single fetch would.
-            if (lidas.contains(pessoa) || (pessoa.dependente > 0 && !pedidas.contains(pessoa)) || linha.Fields(1).IsNull())
+            const int coluna = linha.Fields(1).IsNull() ? 4 : 1;
+            if (lidas.contains(pessoa) || (pessoa.dependente > 0 && !pedidas.contains(pessoa)) || linha.Fields(coluna).IsNull())
                 return;
-            const QByteArray bytes = BytesJpeg(FotoArmazenada{linha.Fields(1).AsBytes(), linha.Fields(2).AsString().toLower()});
+            const QByteArray bytes = BytesJpeg(FotoArmazenada{linha.Fields(coluna).AsBytes(), linha.Fields(2).AsString().toLower()});
             if (bytes.isEmpty())
                 return;
             MiniaturaCartao m;

@@ -88,9 +88,11 @@ QString SqlQuadras(const QString &filtro);
 QString SqlDescricaoLocal();
 // Thumbnails (or photos where there is none) of up to `kMiniaturasPorLote` members, given as
 // that many parameters (a shorter list repeats its last number), `comDependentes` also those
-// of their dependants, one row per stored photo: codigo, photo, type, dependant (0 for the
-// member).
+// of their dependants, one row per stored photo: codigo, photo (when it is no larger than
+// kMiniaturaNaLinha), type, dependant (0 for the member), photo (when larger).
 inline constexpr int kMiniaturasPorLote = 64;
+// The largest picture (in bytes) that comes in its row rather than as a blob.
+inline constexpr int kMiniaturaNaLinha = 16000;
 QString SqlMiniaturas(bool comDependentes);
 
 // Reads the queue on `consulta` (left closed).

@@ -64,6 +64,15 @@ bool RecargaAoVivo::servidorResponde()
 
 void RecargaAoVivo::Acompanha(fb::Connection *conexao, int evento)
 {
+    // The location listened for already, on a request still armed (the operator chose it
+    // again): the request stays, sparing the server a cancel and a new request. The owner
+    // reads the location now, which a reload owed would only repeat.
+    if (conexao && conexao == conexao_ && ouvinte_ && ouvinte_->armed() &&
+        ouvinte_->names() == QStringList{NomeEvento(evento)}) {
+        adiamento_.stop();
+        pendente_ = false;
+        return;
+    }
     Para();
     if (!conexao || evento == -1)
         return;
@@ -104,7 +113,15 @@ bool RecargaAoVivo::Ouvindo() const
 void RecargaAoVivo::Pede()
 {
     pendente_ = true;
+    // A reload is due already: it will read this change too.
+    if (adiamento_.isActive())
+        return;
     tenta();
+}
+
+void RecargaAoVivo::Lida()
+{
+    desdeLeitura_.start();
 }
 
 void RecargaAoVivo::tenta()
@@ -113,10 +130,20 @@ void RecargaAoVivo::tenta()
         return;
     if (ocupado_ && ocupado_()) {
         if (!adiamento_.isActive())
-            adiamento_.start();
+            adiamento_.start(kAdiamentoMs);
         return;
     }
+    if (intervaloMinimoMs_ > 0 && desdeLeitura_.isValid()) {
+        const qint64 resta = intervaloMinimoMs_ - desdeLeitura_.elapsed();
+        if (resta > 0) {
+            if (!adiamento_.isActive())
+                adiamento_.start(static_cast<int>(resta));
+            return;
+        }
+    }
     pendente_ = false;
+    desdeLeitura_.start();
+    ++feitas_;
     try {
         recarrega_();
     } catch (const fb::Error &erro) {

@@ -1,10 +1,15 @@
 #pragma once
 // Live reload of the board: the location it shows is listened for ("FILA_" + its code) on the
 // main connection; a change committed at any station reloads it, deferred while the board is
-// busy (a dialog open, an operation or a load under way) and then done once. A reload that
+// busy (a dialog open, an operation or a load under way) and then done once. With a least
+// interval set, the changes announced within it after a read are read together once it ends:
+// at a busy club every commit at any station is announced to every board showing its
+// location, and a board that read each one would spend the stations' CPU on reads that the
+// next one makes stale. A reload that
 // finds the server gone tells nothing (the operation that meets the outage does) and stays
 // owed until the attachment is back.
 
+#include <QElapsedTimer>
 #include <QObject>
 #include <QTimer>
 
@@ -26,14 +31,24 @@ public:
     ~RecargaAoVivo() override;
 
     // Listens for the location `evento` on `conexao` (which must outlive this object, or
-    // Para() be called before it goes); evento -1 stops listening.
+    // Para() be called before it goes); evento -1 stops listening. The caller reads the
+    // location next: a reload owed is dropped.
     void Acompanha(fb::Connection *conexao, int evento);
     void Para();
     static QString NomeEvento(int evento) { return QStringLiteral("FILA_") + QString::number(evento); }
 
-    // A reload is owed: done now when the board is free, otherwise as soon as it is.
+    // A reload is owed: done now when the board is free and its last read is older than the
+    // least interval, otherwise as soon as both hold.
     void Pede();
+    // The least time between the start of one read of the location and the next live reload
+    // (0, the default: none). A later announcement within it is absorbed by the reload due.
+    void DefineIntervaloMinimo(int ms) { intervaloMinimoMs_ = ms; }
+    // The owner read the location itself (after an operation of its own, say): the interval
+    // counts from now.
+    void Lida();
     bool Pendente() const { return pendente_; }
+    // Live reloads done so far.
+    int Feitas() const { return feitas_; }
     bool Ouvindo() const;
 
     // How often a busy board is looked at again, and a lost attachment probed.
@@ -60,6 +75,10 @@ private:
     QTimer adiamento_;
     QTimer sonda_;
     bool pendente_ = false;
+    int intervaloMinimoMs_ = 0;
+    int feitas_ = 0;
+    // Since the start of the last read of the location (the owner's or a live reload).
+    QElapsedTimer desdeLeitura_;
     // The background attach of servidorResponde: 0 not asked or under way, 1 answered, 2 not.
     std::thread perguntaServidor_;
     std::shared_ptr<std::atomic<int>> respostaServidor_;

@@ -8,7 +8,12 @@
 #include <QCoreApplication>
 #include <QThread>
 
+#include <algorithm>
 #include <atomic>
+#include <condition_variable>
+#include <mutex>
+#include <thread>
+#include <vector>
 
 std::chrono::milliseconds VigiaResposta::limitePadrao{0};
 
@@ -68,6 +73,70 @@ fb::Error VigiaResposta::erroSemResposta(const char *chamada)
                      isc_network_error, -902, QStringLiteral("08006"), {isc_network_error});
 }
 
+// The watchdog thread of every watched call, started with the first one and never ended.
+class Vigias {
+public:
+    static Vigias &instancia()
+    {
+        // Never destroyed: its thread waits on it until the process ends.
+        static Vigias *v = new Vigias;
+        return *v;
+    }
+
+    void acompanha(VigiaResposta *vigia)
+    {
+        std::lock_guard<std::mutex> trava(mutex_);
+        ativos_.push_back(vigia);
+        // The thread sleeps until a deadline that comes first (a call ended since leaves its
+        // deadline behind; the thread looks again then): it is woken only when this one is
+        // earlier, so one call after another costs it nothing.
+        if (vigia->proximoCorte_ < acordaEm_)
+            mudou_.notify_one();
+    }
+
+    // Once it returns, the thread no longer touches `vigia` (an abort under way ends first).
+    void larga(VigiaResposta *vigia)
+    {
+        std::lock_guard<std::mutex> trava(mutex_);
+        ativos_.erase(std::find(ativos_.begin(), ativos_.end(), vigia));
+    }
+
+private:
+    Vigias()
+    {
+        std::thread([this] { laco(); }).detach();
+    }
+
+    void laco()
+    {
+        std::unique_lock<std::mutex> trava(mutex_);
+        for (;;) {
+            const Relogio::time_point agora = Relogio::now();
+            acordaEm_ = Relogio::time_point::max();
+            for (VigiaResposta *v : ativos_) {
+                if (v->proximoCorte_ <= agora) {
+                    esgotado = true;
+                    // Closed until the call returns: a reattachment made meanwhile (its attach
+                    // bounded by the time left, now none) is closed too, so nothing waits past
+                    // the limit.
+                    v->conexao_->abortPendingCall();
+                    v->proximoCorte_ = agora + std::chrono::milliseconds(200);
+                }
+                acordaEm_ = std::min(acordaEm_, v->proximoCorte_);
+            }
+            if (acordaEm_ == Relogio::time_point::max())
+                mudou_.wait(trava);
+            else
+                mudou_.wait_until(trava, acordaEm_);
+        }
+    }
+
+    std::mutex mutex_;
+    std::condition_variable mudou_;
+    std::vector<VigiaResposta *> ativos_;
+    Relogio::time_point acordaEm_ = Relogio::time_point::max();
+};
+
 VigiaResposta::VigiaResposta(fb::Connection &conexao, std::chrono::milliseconds limite)
 {
     // A statement of the embedded engine waits for no one but this process.
@@ -79,17 +148,9 @@ VigiaResposta::VigiaResposta(fb::Connection &conexao, std::chrono::milliseconds 
             esgotado = false; // outside an operation each call has its own limit
         prazo = (Relogio::now() + limite).time_since_epoch().count();
     }
-    vigia_ = std::thread([this, &conexao, limite] {
-        std::unique_lock<std::mutex> trava(mutex_);
-        if (fim_.wait_for(trava, limite, [this] { return terminou_; }))
-            return;
-        esgotado = true;
-        // Closed until the call returns: a reattachment made meanwhile (its attach bounded by
-        // the time left, now none) is closed too, so nothing waits past the limit.
-        do
-            conexao.abortPendingCall();
-        while (!fim_.wait_for(trava, std::chrono::milliseconds(200), [this] { return terminou_; }));
-    });
+    conexao_ = &conexao;
+    proximoCorte_ = Relogio::now() + limite;
+    Vigias::instancia().acompanha(this);
 }
 
 VigiaResposta::~VigiaResposta()
@@ -100,12 +161,6 @@ VigiaResposta::~VigiaResposta()
         if (profundidadeOperacao == 0)
             esgotado = false;
     }
-    if (!vigia_.joinable())
-        return;
-    {
-        std::lock_guard<std::mutex> trava(mutex_);
-        terminou_ = true;
-    }
-    fim_.notify_one();
-    vigia_.join();
+    if (conexao_)
+        Vigias::instancia().larga(this);
 }

@@ -9,9 +9,6 @@
 // operation fails at once (semResposta), so one click costs the limit once, not once per call.
 
 #include <chrono>
-#include <condition_variable>
-#include <mutex>
-#include <thread>
 
 namespace fb {
 class Connection;
@@ -53,9 +50,10 @@ public:
     static fb::Error erroSemResposta(const char *chamada);
 
 private:
-    std::mutex mutex_;
-    std::condition_variable fim_;
-    bool terminou_ = false;
+    friend class Vigias;
     bool marcaPrazo_ = false;
-    std::thread vigia_;
+    // Watched by the one watchdog thread of the program (a thread started per call would cost
+    // the call more than its statement): the connection and when it is next aborted.
+    fb::Connection *conexao_ = nullptr;
+    std::chrono::steady_clock::time_point proximoCorte_;
 };

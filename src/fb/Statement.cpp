@@ -529,7 +529,11 @@ ResultSet Statement::executeOnce(Transaction &transaction)
             if (out)
                 result.rows.push_back(readRow(transaction));
         }
-        readRowsAffected();
+        // A select changes no row; asking the server would cost a round trip per read.
+        if (kind_ == Kind::Select || kind_ == Kind::SelectForUpdate)
+            rowsAffected_ = 0;
+        else
+            readRowsAffected();
         transaction.noteStatement();
         if (autoCommit)
             transaction.commit();

@@ -4,6 +4,7 @@
 #include "common/JpegCodec.h"
 #include "components/FotoCartao.h"
 #include "data/LeitorFila.h"
+#include "support/DatabaseTest.h"
 #include "support/QuadroDeTeste.h"
 
 #include <gtest/gtest.h>
@@ -85,6 +86,53 @@ TEST(LeitorFila, ALargePhotoIsDecodedOnArrivalAtCardSize)
     for (const Caso &c : casos)
         EXPECT_EQ(leitorFila::GuardaComprimida(c.imagem, c.bytes, QSize(150, 200)), c.comprimida) << c.imagem.width() << " " << c.bytes;
 }
+
+class MiniaturasEmCadaBanco : public testing_support::DatabaseTest {};
+
+// Pictures up to the size that comes in the row and above it come whole and as stored, on
+// either side of the limit, the members' own and their dependants'.
+TEST_P(MiniaturasEmCadaBanco, PicturesInTheRowAndAsBlobsComeWholeEitherSideOfTheLimit)
+{
+    QuadroDeTeste t(GetParam());
+    auto ruidoso = [](int bytes) {
+        // A noisy JPEG just over `bytes`, grown a row at a time.
+        for (int altura = 8;; altura += 8) {
+            QImage ruido(160, altura, QImage::Format_RGB888);
+            for (int y = 0; y < altura; ++y)
+                for (int x = 0; x < 160; ++x)
+                    ruido.setPixel(x, y, qRgb((x * 37 + y * 11) % 256, (x * y * 7) % 256, (x + y * 13) % 256));
+            const QByteArray j = jpeg::encode(ruido, 95);
+            if (j.size() > bytes)
+                return j;
+        }
+    };
+    const QByteArray noLimite = ruidoso(leitorFila::kMiniaturaNaLinha - 400).left(leitorFila::kMiniaturaNaLinha);
+    const QByteArray acima = ruidoso(leitorFila::kMiniaturaNaLinha + 1);
+    ASSERT_EQ(noLimite.size(), leitorFila::kMiniaturaNaLinha);
+    fb::Connection imagens;
+    imagens.attach(t.m.imagens);
+    TFDQueryLegado foto(&imagens);
+    foto.setCommandtext(QStringLiteral("insert into fotos (codigo, tipo, codigodependente, imagem, tipoimg) values (?, ?, ?, ?, 'jpg')"));
+    struct Caso {
+        int matricula, tipo, dependente;
+        QByteArray bytes;
+    } casos[] = {{1003, 0, 0, noLimite}, {1004, 0, 0, acima}, {1003, 89, 1, acima}, {1004, 89, 2, noLimite}};
+    for (const Caso &c : casos) {
+        foto.Params(0).AsInteger(c.matricula);
+        foto.Params(1).AsInteger(c.tipo);
+        foto.Params(2).AsInteger(c.dependente);
+        foto.Params(3).AsBlob(c.bytes);
+        foto.ExecSQL();
+    }
+    TDM &dm = t.m.inicia();
+    // A large size: every picture is kept as its JPEG, so the bytes read can be compared.
+    const QHash<PessoaDaFoto, MiniaturaCartao> lidas =
+        leitorFila::LeMiniaturas(dm, {{1003, 0}, {1004, 0}, {1003, 1}, {1004, 2}}, QSize(1000, 1000));
+    for (const Caso &c : casos)
+        EXPECT_EQ(lidas.value({c.matricula, c.dependente}).jpeg, c.bytes) << c.matricula << "/" << c.dependente;
+}
+
+INSTANTIATE_FOR_BACKENDS(MiniaturasEmCadaBanco);
 
 TEST(LeitorFila, CardsLetGoOfThePicturesDrawnLongestAgo)
 {

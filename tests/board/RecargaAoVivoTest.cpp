@@ -3,7 +3,9 @@
 // keeps the operator's marks.
 
 #include "common/ui/Cores.h"
+#include "data/LeitorFila.h"
 #include "data/RecargaAoVivo.h"
+#include "data/UDM.h"
 #include "support/DatabaseTest.h"
 #include "support/EsperaEventos.h"
 #include "support/QuadroDeTeste.h"
@@ -13,6 +15,7 @@
 #include <QDialog>
 #include <QTableWidget>
 #include <QThread>
+#include <algorithm>
 #include <gtest/gtest.h>
 
 using testing_support::Backend;
@@ -114,6 +117,53 @@ TEST_P(RecargaAoVivoTest, FollowsTheChosenLocationOnly)
     deixaCorrer();
     const int areia = t->entrada(20, 1005, QStringLiteral("1"));
     ASSERT_TRUE(esperaAte([&] { return t->cartao(areia) != nullptr; }));
+}
+
+// A busy club: another station commits every few tens of milliseconds (entries in, one out, a
+// court taken). The board does not read the queue once per commit, and when the burst ends it
+// shows the queue and courts as the database holds them.
+TEST_P(RecargaAoVivoTest, ABurstOfOtherStationsCommitsIsReadTogetherAndEndsAsTheDatabase)
+{
+    const int antes = t->quadro->Recarga()->Feitas();
+    int commits = 0;
+    auto pausa = [] { deixaCorrer(25); };
+    for (int i = 0; i < 8; ++i) {
+        t->entrada(10, 1003 + i % 3, QStringLiteral("r%1").arg(i));
+        ++commits;
+        pausa();
+    }
+    t->executaClube({QStringLiteral("delete from cadastrados where codigo = %1").arg(primeira).toUtf8().constData()});
+    ++commits;
+    pausa();
+    t->executaClube({"insert into SRRESERVAS (CODACOMODACAO, COTA, TIPOOCUPACAO, \"DATA\", TIPORESERVA) "
+                     "values (101, 1003, 'DUPLA', current_date, 1)"});
+    ++commits;
+    const int ultima = t->entrada(10, 1005, QStringLiteral("fim"));
+    ++commits;
+
+    // What the database holds, read apart from the board.
+    const FilaDoLocal banco = leitorFila::Le(*DM, 10);
+    auto mostraOBanco = [&] {
+        QList<PainelClicavel *> cartoes = t->cartoes();
+        if (cartoes.size() != banco.entradas.size())
+            return false;
+        std::sort(cartoes.begin(), cartoes.end(), [](const PainelClicavel *a, const PainelClicavel *b) {
+            return std::pair(a->y(), a->x()) < std::pair(b->y(), b->x());
+        });
+        for (qsizetype i = 0; i < cartoes.size(); ++i)
+            if (cartoes[i]->Tag != banco.entradas[i].codigo)
+                return false;
+        return t->quadro->MostraAsQuadras(banco);
+    };
+    ASSERT_TRUE(esperaAte(mostraOBanco)) << "the board ends as the database";
+    EXPECT_NE(t->cartao(ultima), nullptr);
+    EXPECT_EQ(t->cartao(primeira), nullptr);
+    const int recargas = t->quadro->Recarga()->Feitas() - antes;
+    EXPECT_GE(recargas, 1);
+    EXPECT_LE(recargas, commits / 2) << "one read for several commits, not one each";
+    deixaCorrer(TFrmFilaEventos::IntervaloRecargaMs + 200);
+    EXPECT_FALSE(t->quadro->Recarga()->Pendente());
+    EXPECT_TRUE(mostraOBanco());
 }
 
 INSTANTIATE_TEST_SUITE_P(Backends, RecargaAoVivoTest,

@@ -156,12 +156,12 @@ DuracoesPorTipo LeDuracoes(TDM &dm, int evento, const QDateTime &agora)
 
 DuracoesPorTipo CacheDuracoes::Le(TDM &dm, int evento, const QDateTime &agora)
 {
-    if (evento != evento_ || !lidoEm_.isValid() || std::abs(lidoEm_.secsTo(agora)) >= kValidadeSegundos) {
-        historico_ = leHistorico(dm, evento, agora);
-        evento_ = evento;
-        lidoEm_ = agora;
+    Historico &h = historicos_[evento];
+    if (!h.lidoEm.isValid() || std::abs(h.lidoEm.secsTo(agora)) >= kValidadeSegundos) {
+        h.duracoes = leHistorico(dm, evento, agora);
+        h.lidoEm = agora;
     }
-    return comLimites(dm, evento, historico_);
+    return comLimites(dm, evento, h.duracoes);
 }
 
 } // namespace estimativaEspera

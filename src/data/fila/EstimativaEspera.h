@@ -7,6 +7,7 @@
 #include "data/LeitorFila.h"
 
 #include <QDateTime>
+#include <QHash>
 #include <QList>
 #include <QMap>
 #include <QString>
@@ -56,17 +57,21 @@ QString Texto(const EsperaDaEquipe &espera);
 DuracoesPorTipo LeDuracoes(TDM &dm, int evento, const QDateTime &agora);
 
 // The same, the history's medians kept from one call to the next for a while (they move slowly
-// and their read is the costly one); the limits, which an operator changes, read every time.
+// and their read is the costly one), each location's apart, so a station that goes back and
+// forth between locations does not read them again; the limits, which an operator changes,
+// read every time.
 class CacheDuracoes {
 public:
     static constexpr int kValidadeSegundos = 600;
     DuracoesPorTipo Le(TDM &dm, int evento, const QDateTime &agora);
-    void Esquece() { evento_ = -1; }
+    void Esquece() { historicos_.clear(); }
 
 private:
-    int evento_ = -1;
-    QDateTime lidoEm_;
-    DuracoesPorTipo historico_;
+    struct Historico {
+        QDateTime lidoEm;
+        DuracoesPorTipo duracoes;
+    };
+    QHash<int, Historico> historicos_;
 };
 
 // The median of `valores` (the mean of the two middle ones for an even count, rounded); 0 for

@@ -238,8 +238,14 @@ TEST_P(DuracoesEsperadas, TheCacheReadsTheHistoryAgainOnlyAfterAWhileAndTheLimit
     EXPECT_EQ(cache.Le(*m->dm, 10, kAgora.addSecs(60 + estimativaEspera::CacheDuracoes::kValidadeSegundos))
                   .Para(QStringLiteral("DUPLA")),
               80);
-    // Another location is a read of its own.
+    // Another location is a read of its own, and leaves the first one's kept: a station going
+    // back and forth between two locations reads each history once in a while.
     EXPECT_EQ(cache.Le(*m->dm, 20, kAgora.addSecs(700)).Para(QStringLiteral("DUPLA")), estimativaEspera::kMinutosPadrao);
+    jogo(10, 101, QStringLiteral("DUPLA"), 1, 100);
+    jogo(10, 101, QStringLiteral("DUPLA"), 1, 110);
+    EXPECT_EQ(cache.Le(*m->dm, 10, kAgora.addSecs(720)).Para(QStringLiteral("DUPLA")), 80);
+    cache.Esquece();
+    EXPECT_EQ(cache.Le(*m->dm, 10, kAgora.addSecs(720)).Para(QStringLiteral("DUPLA")), 90);
 }
 
 INSTANTIATE_FOR_BACKENDS(DuracoesEsperadas);
