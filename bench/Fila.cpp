@@ -93,11 +93,24 @@ long kbDoProcesso(const char *campo)
     return 0;
 }
 
-// The floor's own thumbnail read: one member's photo (the thumbnail where there is one).
+// The floor's own thumbnail read: one member's photo (the thumbnail where there is one), in
+// its row when it is small enough, as a blob otherwise (a blob costs a server round trips of
+// its own).
 QString sqlFotoDoMembro()
 {
-    return QStringLiteral("select coalesce(imagem_mini, imagem), iif(imagem_mini is null, tipoimg, tipoimg_mini) from fotos "
-                          "where codigo = ? and coalesce(tipo,0) = 0 and coalesce(codigodependente, 0) = 0 and imagem is not null");
+    const QString foto = QStringLiteral("coalesce(imagem_mini, imagem)");
+    const QString cabe = QStringLiteral("octet_length(%1) <= %2").arg(foto).arg(leitorFila::kMiniaturaNaLinha);
+    return QStringLiteral("select iif(%1, cast(%2 as varchar(%3) character set octets), null), "
+                          "iif(imagem_mini is null, tipoimg, tipoimg_mini), iif(%1, null, %2) from fotos "
+                          "where codigo = ? and coalesce(tipo,0) = 0 and coalesce(codigodependente, 0) = 0 and imagem is not null")
+        .arg(cabe, foto)
+        .arg(leitorFila::kMiniaturaNaLinha);
+}
+
+// The stored picture of a row of sqlFotoDoMembro.
+FotoArmazenada fotoDaLinha(const std::vector<fb::Value> &linha)
+{
+    return FotoArmazenada{(linha[0].isNull() ? linha[2] : linha[0]).toBytes(), linha[1].toString().toLower()};
 }
 
 // The cheapest correct reload of a location on a screen of its own, the size of the board:
@@ -190,7 +203,7 @@ struct PisoCarga {
             const fb::ResultSet f = foto->execute();
             MiniaturaCartao m;
             if (!f.rows.empty())
-                m.jpeg = BytesJpeg(FotoArmazenada{f.rows[0][0].toBytes(), f.rows[0][1].toString().toLower()});
+                m.jpeg = BytesJpeg(fotoDaLinha(f.rows[0]));
             c.foto->DefineMiniatura(m);
             c.painel->setVisible(true);
         }
@@ -274,7 +287,7 @@ void leituraMiniaturas(int evento, int n, double meta)
                 foto.setParameter(0, m);
                 const fb::ResultSet f = foto.execute();
                 if (!f.rows.empty())
-                    guardadas.insert(m, BytesJpeg(FotoArmazenada{f.rows[0][0].toBytes(), f.rows[0][1].toString().toLower()}));
+                    guardadas.insert(m, BytesJpeg(fotoDaLinha(f.rows[0])));
             }
             for (const QByteArray &b : std::as_const(guardadas))
                 bytes += b.size();
