@@ -44,23 +44,6 @@ constexpr Catalogue kCatalogues[] = {
     {"TRIGGER", "rdb$triggers", "rdb$trigger_name"},   {"PROCEDURE", "rdb$procedures", "rdb$procedure_name"},
 };
 
-bool exists(fb::Connection &connection, fb::Transaction &transaction, const Catalogue &catalogue, const QString &name)
-{
-    fb::Statement lookup(connection, transaction);
-    lookup.prepare(QStringLiteral("select 1 from %1 where %2 = ?").arg(QLatin1String(catalogue.table), QLatin1String(catalogue.column)));
-    lookup.setParameter(0, fb::Value(name));
-    return !lookup.execute(transaction).rows.empty();
-}
-
-bool columnExists(fb::Connection &connection, fb::Transaction &transaction, const QString &table, const QString &column)
-{
-    fb::Statement lookup(connection, transaction);
-    lookup.prepare(QStringLiteral("select 1 from rdb$relation_fields where rdb$relation_name = ? and rdb$field_name = ?"));
-    lookup.setParameter(0, fb::Value(table));
-    lookup.setParameter(1, fb::Value(column));
-    return !lookup.execute(transaction).rows.empty();
-}
-
 } // namespace
 
 QString ownObjectsScript()
@@ -70,70 +53,80 @@ QString ownObjectsScript()
 
 namespace {
 
-const QRegularExpression &createPattern()
+// One statement of the program's objects script, read once for both the look and the
+// creation: a grant (the object it grants on), or what makes an object or a column, with the
+// lookup that finds it in the catalogue and the name it is reported by once made.
+struct OwnStatement {
+    QString text;
+    QString grantOn;
+    QString lookup;
+    QStringList lookupParameters;
+    QString made;
+};
+
+QList<OwnStatement> ownStatements()
 {
     static const QRegularExpression create(QStringLiteral(R"(^(?:\s+|--[^\n]*\n)*CREATE\s+(\w+)\s+(\w+))"),
                                            QRegularExpression::CaseInsensitiveOption);
-    return create;
-}
-const QRegularExpression &grantPattern()
-{
     static const QRegularExpression grant(QStringLiteral(R"(^(?:\s+|--[^\n]*\n)*GRANT\s.*\sON\s+(?:GENERATOR\s+|SEQUENCE\s+|TABLE\s+)?(\w+)\s+TO\s)"),
                                           QRegularExpression::CaseInsensitiveOption | QRegularExpression::DotMatchesEverythingOption);
-    return grant;
-}
-const QRegularExpression &addColumnPattern()
-{
     static const QRegularExpression addColumn(QStringLiteral(R"(^(?:\s+|--[^\n]*\n)*ALTER\s+TABLE\s+(\w+)\s+ADD\s+(\w+)\s)"),
                                               QRegularExpression::CaseInsensitiveOption);
-    return addColumn;
+    QList<OwnStatement> statements;
+    for (const QString &text : fb::splitScript(ownObjectsScript())) {
+        OwnStatement st;
+        st.text = text;
+        if (const QRegularExpressionMatch g = grant.match(text); g.hasMatch()) {
+            st.grantOn = g.captured(1).toUpper();
+        } else if (const QRegularExpressionMatch a = addColumn.match(text); a.hasMatch()) {
+            const QString table = a.captured(1).toUpper(), column = a.captured(2).toUpper();
+            st.lookup = QStringLiteral("select 1 from rdb$relation_fields where rdb$relation_name = ? and rdb$field_name = ?");
+            st.lookupParameters = {table, column};
+            st.made = table + QLatin1Char('.') + column;
+        } else {
+            const QRegularExpressionMatch m = create.match(text);
+            if (!m.hasMatch())
+                throw fb::Error(QStringLiteral("Not a CREATE statement in the program's objects: ") + text.left(60));
+            const QString kind = m.captured(1).toUpper();
+            const Catalogue *catalogue = nullptr;
+            for (const Catalogue &c : kCatalogues)
+                if (kind == QLatin1String(c.kind))
+                    catalogue = &c;
+            if (!catalogue)
+                throw fb::Error(QStringLiteral("Unknown kind of object in the program's objects: ") + kind);
+            st.made = m.captured(2).toUpper(); // unquoted names are kept in upper case
+            st.lookup = QStringLiteral("select 1 from %1 where %2 = ?").arg(QLatin1String(catalogue->table), QLatin1String(catalogue->column));
+            st.lookupParameters = {st.made};
+        }
+        statements.append(st);
+    }
+    return statements;
 }
 
-const Catalogue &catalogueOf(const QString &statement, QString &name)
+bool found(fb::Statement &lookup, fb::Transaction &transaction, const OwnStatement &st)
 {
-    const QRegularExpressionMatch m = createPattern().match(statement);
-    if (!m.hasMatch())
-        throw fb::Error(QStringLiteral("Not a CREATE statement in the program's objects: ") + statement.left(60));
-    const QString kind = m.captured(1).toUpper();
-    name = m.captured(2).toUpper(); // unquoted names are kept in upper case
-    for (const Catalogue &c : kCatalogues)
-        if (kind == QLatin1String(c.kind))
-            return c;
-    throw fb::Error(QStringLiteral("Unknown kind of object in the program's objects: ") + kind);
+    for (int i = 0; i < st.lookupParameters.size(); ++i)
+        lookup.setParameter(i, fb::Value(st.lookupParameters.at(i)));
+    return !lookup.execute(transaction).rows.empty();
 }
 
 // Whether every object and column of the script is in the database, seen in one read-only
-// transaction with one prepared lookup per catalogue: the usual answer at start-up, found
-// without a write (each transaction that may write costs the database a page write).
-bool allPresent(fb::Connection &connection, const QStringList &statements)
+// transaction with each lookup prepared once: the usual answer at start-up, found without a
+// write (each transaction that may write costs the database a page write).
+bool allPresent(fb::Connection &connection, const QList<OwnStatement> &statements)
 {
     fb::Transaction transaction(connection, fb::Transaction::Access::ReadOnly);
     transaction.start();
     std::map<QString, std::unique_ptr<fb::Statement>> lookups;
-    auto lookup = [&](const QString &sql) -> fb::Statement & {
-        std::unique_ptr<fb::Statement> &st = lookups[sql];
-        if (!st) {
-            st = std::make_unique<fb::Statement>(connection, transaction);
-            st->prepare(sql);
-        }
-        return *st;
-    };
-    for (const QString &statement : statements) {
-        if (grantPattern().match(statement).hasMatch())
+    for (const OwnStatement &st : statements) {
+        if (st.lookup.isEmpty())
             continue;
-        const QRegularExpressionMatch a = addColumnPattern().match(statement);
-        fb::Statement *st = nullptr;
-        if (a.hasMatch()) {
-            st = &lookup(QStringLiteral("select 1 from rdb$relation_fields where rdb$relation_name = ? and rdb$field_name = ?"));
-            st->setParameter(0, fb::Value(a.captured(1).toUpper()));
-            st->setParameter(1, fb::Value(a.captured(2).toUpper()));
-        } else {
-            QString name;
-            const Catalogue &c = catalogueOf(statement, name);
-            st = &lookup(QStringLiteral("select 1 from %1 where %2 = ?").arg(QLatin1String(c.table), QLatin1String(c.column)));
-            st->setParameter(0, fb::Value(name));
+        std::unique_ptr<fb::Statement> &lookup = lookups[st.lookup];
+        if (!lookup) {
+            lookup = std::make_unique<fb::Statement>(connection, transaction);
+            lookup->prepare(st.lookup);
         }
-        if (st->execute(transaction).rows.empty())
+        if (!found(*lookup, transaction, st))
             return false;
     }
     lookups.clear();
@@ -145,49 +138,34 @@ bool allPresent(fb::Connection &connection, const QStringList &statements)
 
 QStringList addMissingOwnObjects(fb::Connection &connection)
 {
-    const QStringList statements = fb::splitScript(ownObjectsScript());
+    const QList<OwnStatement> statements = ownStatements();
     if (allPresent(connection, statements))
         return {};
     QStringList created;
-    for (const QString &statement : statements) {
+    for (const OwnStatement &st : statements) {
         // A grant goes with the creation of its object: an object that was there already keeps
         // the rights its owner gave it.
-        const QRegularExpressionMatch g = grantPattern().match(statement);
-        if (g.hasMatch()) {
-            if (created.contains(g.captured(1).toUpper())) {
+        if (!st.grantOn.isEmpty()) {
+            if (created.contains(st.grantOn)) {
                 fb::Transaction transaction(connection);
                 transaction.start();
-                connection.executeImmediate(transaction, statement);
+                connection.executeImmediate(transaction, st.text);
                 transaction.commit();
             }
             continue;
         }
-        const QRegularExpressionMatch a = addColumnPattern().match(statement);
-        if (a.hasMatch()) {
-            const QString table = a.captured(1).toUpper(), column = a.captured(2).toUpper();
-            fb::Transaction transaction(connection);
-            transaction.start();
-            try {
-                if (!columnExists(connection, transaction, table, column)) {
-                    connection.executeImmediate(transaction, statement);
-                    created.append(table + QLatin1Char('.') + column);
-                }
-                transaction.commit();
-            } catch (...) {
-                if (transaction.active())
-                    transaction.rollback();
-                throw;
-            }
-            continue;
-        }
-        QString name;
-        const Catalogue &catalogue = catalogueOf(statement, name);
         fb::Transaction transaction(connection);
         transaction.start();
         try {
-            if (!exists(connection, transaction, catalogue, name)) {
-                connection.executeImmediate(transaction, statement);
-                created.append(name);
+            bool there = false;
+            {
+                fb::Statement lookup(connection, transaction);
+                lookup.prepare(st.lookup);
+                there = found(lookup, transaction, st);
+            }
+            if (!there) {
+                connection.executeImmediate(transaction, st.text);
+                created.append(st.made);
             }
             transaction.commit();
         } catch (...) {

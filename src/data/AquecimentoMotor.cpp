@@ -99,7 +99,7 @@ std::optional<fb::ConnectionParams> ParametrosPelaConfiguracao()
         PastaIni = locaisConfiguracao::pastaIni() + QLatin1Char('/');
     // Several companies: the database is known only after the operator's choice.
     const QString configurada = LeIni(QStringLiteral("Base de dados TEMBRO"), QString(), NADATB);
-    if (configurada.trimmed().isEmpty() || configurada.compare(QLatin1String("tembro_000.gdb"), Qt::CaseInsensitive) == 0)
+    if (SemBancoConfigurado(configurada))
         return std::nullopt;
     const QString banco = LeConfBaseDados(QStringLiteral("TEMBRO"), QString()).trimmed();
     if (banco.isEmpty() || !arquivoLocal(banco))

@@ -149,6 +149,11 @@ QString IdentificacaoEstacao()
     return LeConfCPU(QStringLiteral("Identificacao"), QStringLiteral("tb_pdv"), NADATB);
 }
 
+bool SemBancoConfigurado(const QString &stringBanco)
+{
+    return stringBanco.trimmed().isEmpty() || stringBanco.compare(QLatin1String("tembro_000.gdb"), Qt::CaseInsensitive) == 0;
+}
+
 QString LeConfBaseDados(const QString &nome, const QString &prefixo)
 {
     const QString valor = LeIni(prefixo + QStringLiteral("Base de dados ") + nome, programa::nome(), NADATB);

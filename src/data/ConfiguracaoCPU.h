@@ -52,3 +52,5 @@ void GravaConfCPUCodigo(const QString &chave, int codigo, const QString &grupo);
 QString IdentificacaoEstacao();
 // The database location `nome` ("TEMBRO", "IMG") from the settings file only.
 QString LeConfBaseDados(const QString &nome, const QString &prefixo);
+// A database location that names no database: blank, or the installer's placeholder.
+bool SemBancoConfigurado(const QString &stringBanco);

@@ -244,7 +244,7 @@ void TDM::ProvaBancoImagens()
     existeImg_ = false;
     provaImagens_ = {};
     const QString stringBanco = LeConfBaseDados(QStringLiteral("IMG"), PrefixoEmpresa);
-    if (stringBanco.trimmed().isEmpty() || stringBanco.compare(QLatin1String("tembro_000.gdb"), Qt::CaseInsensitive) == 0)
+    if (SemBancoConfigurado(stringBanco))
         return;
     aplicaCredenciais(SQLConnIMG, CalculaCredenciais(stringBanco, PrefixoEmpresa, TipoBanco::Imagens));
     const fb::ConnectionParams parametros = SQLConnIMG.Parametros();
@@ -347,7 +347,7 @@ void TDM::DataModuleCreate(const QStringList &argumentos)
 
     // 9. Main database configured?
     const QString configurada = LeIni(PrefixoEmpresa + QStringLiteral("Base de dados TEMBRO"), QString(), NADATB);
-    if (configurada.trimmed().isEmpty() || configurada.compare(QLatin1String("tembro_000.gdb"), Qt::CaseInsensitive) == 0) {
+    if (SemBancoConfigurado(configurada)) {
         MarcaSemBancoUtilizavel();
         FechaJanelaMensagem();
         AvisaArquivoIniInutil(PrefixoEmpresa + QStringLiteral("Base de dados TEMBRO"));
