@@ -4,6 +4,7 @@
 #include "common/LocaisConfiguracao.h"
 #include "data/BibliotecaCliente.h"
 #include "data/ConfiguracaoCPU.h"
+#include "fb/CharacterSetModule.h"
 #include "fb/Statement.h"
 
 #include <condition_variable>
@@ -15,6 +16,8 @@ namespace aquecimentoMotor {
 namespace {
 std::mutex guarda;
 std::future<void> tarefa;
+// The character-set module's own search, beside the engine's.
+std::future<void> tarefaModulo;
 bool iniciado = false;
 
 // The warming attachment stays until start-up has attached on its own: the engine closes a
@@ -60,6 +63,13 @@ void Inicia(std::shared_ptr<fb::ClientLibrary> biblioteca, const fb::ConnectionP
     {
         std::lock_guard<std::mutex> travaAnexo(guardaLiberacao);
         anexoConcluido = false;
+    }
+    try {
+        // The character-set module searches for the Unicode library on its own, the first time a
+        // statement needs it; begun now, beside the engine's search, it is not paid after it.
+        tarefaModulo = std::async(std::launch::async, [biblioteca] { fb::prepareCharacterSetModule(*biblioteca); });
+    } catch (const std::exception &) {
+        // No thread: the first statement that needs the module pays its search.
     }
     try {
         tarefa = std::async(std::launch::async, [biblioteca = std::move(biblioteca), parametros] {
@@ -150,6 +160,8 @@ void Aguarda()
     std::lock_guard<std::mutex> trava(guarda);
     if (tarefa.valid())
         tarefa.get();
+    if (tarefaModulo.valid())
+        tarefaModulo.get();
 }
 
 } // namespace aquecimentoMotor
