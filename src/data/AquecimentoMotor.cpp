@@ -65,7 +65,14 @@ void Inicia(std::shared_ptr<fb::ClientLibrary> biblioteca, const fb::ConnectionP
         anexoConcluido = false;
     }
     try {
-        tarefa = std::async(std::launch::async, [biblioteca, parametros] {
+        // The character-set module searches for the Unicode library on its own, the first time a
+        // statement needs it; begun now, beside the engine's search, it is not paid after it.
+        tarefaModulo = std::async(std::launch::async, [biblioteca] { fb::prepareCharacterSetModule(*biblioteca); });
+    } catch (const std::exception &) {
+        // No thread: the first statement that needs the module pays its search.
+    }
+    try {
+        tarefa = std::async(std::launch::async, [biblioteca = std::move(biblioteca), parametros] {
             std::unique_ptr<fb::Connection> conexao;
             try {
                 conexao = std::make_unique<fb::Connection>(biblioteca);
@@ -92,13 +99,6 @@ void Inicia(std::shared_ptr<fb::ClientLibrary> biblioteca, const fb::ConnectionP
         });
     } catch (const std::exception &) {
         ConcluiAnexo(); // no thread: start-up goes on without
-    }
-    try {
-        // The character-set module searches for the Unicode library on its own, the first time a
-        // statement needs it; begun beside the engine's search, it is not paid after it.
-        tarefaModulo = std::async(std::launch::async, [biblioteca] { fb::prepareCharacterSetModule(*biblioteca); });
-    } catch (const std::exception &) {
-        // No thread: the first statement that needs the module pays its search.
     }
 }
 
