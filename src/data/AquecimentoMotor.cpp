@@ -4,7 +4,6 @@
 #include "common/LocaisConfiguracao.h"
 #include "data/BibliotecaCliente.h"
 #include "data/ConfiguracaoCPU.h"
-#include "fb/CharacterSetModule.h"
 #include "fb/Statement.h"
 
 #include <condition_variable>
@@ -16,8 +15,6 @@ namespace aquecimentoMotor {
 namespace {
 std::mutex guarda;
 std::future<void> tarefa;
-// The character-set module's own search, beside the engine's.
-std::future<void> tarefaModulo;
 bool iniciado = false;
 
 // The warming attachment stays until start-up has attached on its own: the engine closes a
@@ -63,13 +60,6 @@ void Inicia(std::shared_ptr<fb::ClientLibrary> biblioteca, const fb::ConnectionP
     {
         std::lock_guard<std::mutex> travaAnexo(guardaLiberacao);
         anexoConcluido = false;
-    }
-    try {
-        // The character-set module searches for the Unicode library on its own, the first time a
-        // statement needs it; begun now, beside the engine's search, it is not paid after it.
-        tarefaModulo = std::async(std::launch::async, [biblioteca] { fb::prepareCharacterSetModule(*biblioteca); });
-    } catch (const std::exception &) {
-        // No thread: the first statement that needs the module pays its search.
     }
     try {
         tarefa = std::async(std::launch::async, [biblioteca = std::move(biblioteca), parametros] {
@@ -160,8 +150,6 @@ void Aguarda()
     std::lock_guard<std::mutex> trava(guarda);
     if (tarefa.valid())
         tarefa.get();
-    if (tarefaModulo.valid())
-        tarefaModulo.get();
 }
 
 } // namespace aquecimentoMotor

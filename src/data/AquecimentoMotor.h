@@ -11,10 +11,9 @@ namespace aquecimentoMotor {
 // The embedded engine looks for its Unicode library (ICU) by trying hundreds of library names,
 // twice per process: once at the first attach, once more the first time a statement converts
 // case (a library of its own), such as the start-up's settings read; each search costs a few
-// hundred milliseconds. Two threads pay them while start-up goes on: one on an attachment of
-// its own, the other in the character-set module directly, so neither waits for the other.
-// Once per process, and only for a database in a local file (a server has long done it);
-// failures are left to the start-up's own statements to meet and report.
+// hundred milliseconds. A thread of its own, on an attachment of its own, pays both while
+// start-up goes on. Once per process, and only for a database in a local file (a server has
+// long done it); failures are left to the start-up's own statements to meet and report.
 void Inicia(std::shared_ptr<fb::ClientLibrary> biblioteca, const fb::ConnectionParams &parametros);
 
 // What the process can warm before its window system is up, from the settings file alone:

@@ -133,11 +133,6 @@ std::shared_ptr<ClientLibrary> ClientLibrary::loadDefault()
     return lib;
 }
 
-void *ClientLibrary::symbol(const char *name) const
-{
-    return dlsym(handle_, name);
-}
-
 ClientLibrary::~ClientLibrary()
 {
     // The client library keeps threads and plugins of its own; unloading it while the

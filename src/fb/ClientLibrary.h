@@ -60,8 +60,6 @@ public:
     ClientLibrary &operator=(const ClientLibrary &) = delete;
 
     const ClientApi &api() const { return api_; }
-    // An entry point beyond those of ClientApi, or null when the library has none by that name.
-    void *symbol(const char *name) const;
     const QString &fileName() const { return fileName_; }
     const QString &loadedFrom() const { return loadedFrom_; }
 
