@@ -11,6 +11,7 @@
 
 #include <QApplication>
 #include <QCoreApplication>
+#include <QElapsedTimer>
 #include <QEvent>
 #include <QTimer>
 #include <QWidget>
@@ -118,14 +119,29 @@ TEST_P(ExecucaoComPainelTest, ALongStatementShowsThePanelAndKeepsTheWindowServed
 
 TEST_P(ExecucaoComPainelTest, AShortStatementLetsNothingThrough)
 {
-    QCoreApplication::postEvent(&sonda, new QEvent(QEvent::User));
     TFDQueryLegado q(&conexao);
     q.setCommandtext(QStringLiteral("select DESCRICAO from EVENTOS where CODIGO = 1"));
-    q.Open();
-    EXPECT_EQ(q.Fields(0).AsString(), QStringLiteral("Local 1"));
-    EXPECT_FALSE(sonda.chegou);
-    QCoreApplication::sendPostedEvents(&sonda);
-    EXPECT_TRUE(sonda.chegou);
+    // Only a statement that ended within the first slice tells anything: a busy machine can
+    // make this one take longer, and then letting events through is right. So it runs until
+    // one run is that short (nearly always the first).
+    bool julgada = false;
+    for (int vez = 0; vez < 20 && !julgada; ++vez) {
+        sonda.chegou = false;
+        QCoreApplication::postEvent(&sonda, new QEvent(QEvent::User));
+        QElapsedTimer relogio;
+        relogio.start();
+        q.Open();
+        const bool curta = relogio.elapsed() < execucaoComPainel::kFatiaMs;
+        EXPECT_EQ(q.Fields(0).AsString(), QStringLiteral("Local 1"));
+        if (curta) {
+            julgada = true;
+            EXPECT_FALSE(sonda.chegou);
+        }
+        QCoreApplication::sendPostedEvents(&sonda);
+        EXPECT_TRUE(sonda.chegou);
+        q.Close();
+    }
+    EXPECT_TRUE(julgada) << "no run of the statement ended within one slice";
 
     // An error of the server comes back with its codes.
     q.setCommandtext(QStringLiteral("select NAO_EXISTE from EVENTOS"));
