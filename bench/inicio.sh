@@ -8,6 +8,8 @@ set -euo pipefail
 ROOT="$(cd "$(dirname "$0")/.." && pwd)"
 BIN="$ROOT/build/bin"
 PISO="$ROOT/build/bench/bench_inicio_piso"
+# The same floor remembering the library names the loader did not find, as the program does.
+PISO_MEMORIA="$ROOT/build/bench/bench_inicio_piso_memoria"
 ESPERA="$ROOT/build/bench/bench_espera_janela"
 RODADAS="${RODADAS:-7}"
 tmp=$(mktemp -d)
@@ -50,19 +52,26 @@ cronometra() {
 }
 mediana() { printf '%s\n' "$@" | sort -n | awk '{v[NR]=$1} END {print (NR % 2) ? v[(NR+1)/2] : (v[NR/2] + v[NR/2+1]) / 2}'; }
 
-sujeito=(); piso=(); razoes=()
-# The first round warms the disk cache and is not counted; the order alternates by round.
+sujeito=(); piso=(); razoes=(); memoria=(); razoesMemoria=()
+# The first round warms the disk cache and is not counted; the order turns by round.
 for i in $(seq 0 "$RODADAS"); do
-  if [ $((i % 2)) -eq 0 ]; then
-    s=$(cronometra ./FilaEventos); p=$(cronometra "$PISO" "$tmp/demo/club.fdb" "$tmp/demo/imagens.fdb" SYSDBA masterkey)
-  else
-    p=$(cronometra "$PISO" "$tmp/demo/club.fdb" "$tmp/demo/imagens.fdb" SYSDBA masterkey); s=$(cronometra ./FilaEventos)
-  fi
-  [ -n "$s" ] && [ -n "$p" ] || exit 1
+  case $((i % 3)) in
+    0) s=$(cronometra ./FilaEventos); p=$(cronometra "$PISO" "$tmp/demo/club.fdb" "$tmp/demo/imagens.fdb" SYSDBA masterkey)
+       m=$(cronometra "$PISO_MEMORIA" "$tmp/demo/club.fdb" "$tmp/demo/imagens.fdb" SYSDBA masterkey) ;;
+    1) p=$(cronometra "$PISO" "$tmp/demo/club.fdb" "$tmp/demo/imagens.fdb" SYSDBA masterkey)
+       m=$(cronometra "$PISO_MEMORIA" "$tmp/demo/club.fdb" "$tmp/demo/imagens.fdb" SYSDBA masterkey); s=$(cronometra ./FilaEventos) ;;
+    *) m=$(cronometra "$PISO_MEMORIA" "$tmp/demo/club.fdb" "$tmp/demo/imagens.fdb" SYSDBA masterkey); s=$(cronometra ./FilaEventos)
+       p=$(cronometra "$PISO" "$tmp/demo/club.fdb" "$tmp/demo/imagens.fdb" SYSDBA masterkey) ;;
+  esac
+  [ -n "$s" ] && [ -n "$p" ] && [ -n "$m" ] || exit 1
   if [ "$i" -gt 0 ]; then
-    sujeito+=("$s"); piso+=("$p"); razoes+=("$(awk -v a="$s" -v b="$p" 'BEGIN {printf "%.3f", a / b}')")
+    sujeito+=("$s"); piso+=("$p"); memoria+=("$m")
+    razoes+=("$(awk -v a="$s" -v b="$p" 'BEGIN {printf "%.3f", a / b}')")
+    razoesMemoria+=("$(awk -v a="$s" -v b="$m" 'BEGIN {printf "%.3f", a / b}')")
   fi
 done
 ms=$(mediana "${sujeito[@]}"); mp=$(mediana "${piso[@]}"); mr=$(mediana "${razoes[@]}")
-echo "start-up to the board shown: subject runs ${sujeito[*]} ms, floor runs ${piso[*]} ms"
+mm=$(mediana "${memoria[@]}"); mrm=$(mediana "${razoesMemoria[@]}")
+echo "start-up to the board shown: subject runs ${sujeito[*]} ms, floor runs ${piso[*]} ms, floor with the library memory runs ${memoria[*]} ms"
+echo "against the floor that also remembers missing library names: floor ${mm} ms  ratio ${mrm}"
 echo "start-up: subject ${ms} ms  floor ${mp} ms  ratio ${mr}  (goal <= 1.2: $(awk -v r="$mr" 'BEGIN {print (r <= 1.2) ? "met" : "NOT met"}'); board under 600 ms: $(awk -v m="$ms" 'BEGIN {print (m < 600) ? "met" : "NOT met"}'))  load $(cut -d' ' -f1-3 /proc/loadavg)"
