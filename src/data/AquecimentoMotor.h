@@ -10,8 +10,9 @@ namespace aquecimentoMotor {
 
 // The embedded engine looks for its Unicode library (ICU) by trying hundreds of library names,
 // twice per process: once at the first attach, once more the first time a statement converts
-// case (a library of its own), such as the start-up's settings read; each search costs a few
-// hundred milliseconds. A thread of its own, on an attachment of its own, pays both while
+// case (a library of its own), such as the start-up's settings read; the first search can cost
+// a hundred milliseconds and more (the program answers the second one's names, already missed
+// once, from memory). A thread of its own, on an attachment of its own, pays both while
 // start-up goes on. Once per process, and only for a database in a local file (a server has
 // long done it); failures are left to the start-up's own statements to meet and report.
 void Inicia(std::shared_ptr<fb::ClientLibrary> biblioteca, const fb::ConnectionParams &parametros);
