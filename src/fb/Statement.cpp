@@ -505,6 +505,7 @@ ResultSet Statement::executeOnce(Transaction &transaction)
         ResultSet result;
         result.columns = columns_;
         ISC_STATUS_ARRAY status;
+        connection_.countExecute();
         if (kind_ == Kind::Select || kind_ == Kind::SelectForUpdate) {
             api.dsql_execute2(status, transaction.handle(), &handle_, SQLDA_VERSION1, in, nullptr);
             check(api, status, "isc_dsql_execute2");
