@@ -74,11 +74,11 @@ public:
     explicit TFDQueryLegado(fb::Connection *connection, fb::Transaction *transaction = nullptr);
     ~TFDQueryLegado();
 
-    void SetConnection(fb::Connection *connection) { Close(); connection_ = connection; preparados_.clear(); }
+    void SetConnection(fb::Connection *connection) { Close(); connection_ = connection; ultima_ = nullptr; preparados_.clear(); }
     fb::Connection *Connection() const { return connection_; }
     // The transaction statements run in. Without one, reads run in the connection's read
     // transaction and writes in its auto-commit transaction (fb::Statement::execute).
-    void SetTransaction(fb::Transaction *transaction) { Close(); transaction_ = transaction; preparados_.clear(); }
+    void SetTransaction(fb::Transaction *transaction) { Close(); transaction_ = transaction; ultima_ = nullptr; preparados_.clear(); }
     // The bound transaction, or else the one writes run in.
     fb::Transaction &Transaction() const;
     // The transaction given with SetTransaction (null: the connection's own).
@@ -107,7 +107,8 @@ public:
     void Percorre(const std::function<void(const TFDQueryLegado &)> &linha);
     void Close();
     bool Active() const { return active_; }
-    long RowsAffected() const { return rowsAffected_; }
+    // Rows the last run changed; the server is asked only when a caller wants to know.
+    long RowsAffected() const;
 
     void First();
     void Next();
@@ -162,5 +163,6 @@ private:
     bool active_ = false;
     bool eof_ = true;
     bool bof_ = true;
-    long rowsAffected_ = 0;
+    // The statement of the last run that completed, while it is the last one run here.
+    const fb::Statement *ultima_ = nullptr;
 };
