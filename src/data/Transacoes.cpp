@@ -141,7 +141,10 @@ void TDM::EscreveRegistrosDoGrupo()
         return fbErro && fbErro->isConnectionLost();
     };
     QList<qsizetype> naoGravadas;
+    bool semConexao = false;
     for (const registrosEmBloco::Bloco &bloco : registrosEmBloco::Divide(linhas, conexao.charset())) {
+        if (semConexao)
+            break;
         try {
             // The query keeps its text while the blocks repeat: setting it again would parse it anew.
             if (LogSucesso.commandtext() != bloco.texto)
@@ -150,8 +153,9 @@ void TDM::EscreveRegistrosDoGrupo()
             LogSucesso.ExecSQL();
             continue;
         } catch (const std::exception &erro) {
-            if (perdida(erro))
-                return;
+            semConexao = perdida(erro);
+            if (semConexao)
+                break;
         }
         // A block fails whole; its rows are tried one by one, so that a row its own insert
         // would have written is not lost for another's fault.
@@ -160,8 +164,9 @@ void TDM::EscreveRegistrosDoGrupo()
             try {
                 gravaLogSistema(LogSucesso, l.codUsuario, l.programa, l.ip, l.instrucao, std::nullopt, l.formulario);
             } catch (const std::exception &erro) {
-                if (perdida(erro))
-                    return;
+                semConexao = perdida(erro);
+                if (semConexao)
+                    break;
                 naoGravadas.prepend(posicoes[i]);
             }
         }

@@ -150,11 +150,15 @@ private:
     const std::function<void(const TFDQueryLegado &)> *percorre_ = nullptr;
     // The statements prepared for the last texts run, most recent first: a group that
     // alternates between a few texts (a row's update and inserts, say) prepares each once.
+    // The shared write buffer serves every operation of the board, and court entry alone
+    // runs eight texts in it: with room for a few operations' texts, an operation that
+    // follows another finds its statements still prepared (a prepare costs round trips and
+    // the server's compiling).
     struct Preparada {
         QString texto;
         std::unique_ptr<fb::Statement> statement;
     };
-    static constexpr size_t kMaximoPreparadas = 8;
+    static constexpr size_t kMaximoPreparadas = 24;
     std::vector<Preparada> preparados_;
     fb::Statement &preparada(const QString &texto);
     std::vector<TParam> params_;
