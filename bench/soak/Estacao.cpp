@@ -9,7 +9,9 @@
 // 2 the program asked to end itself, 3 an error escaped the board or a message that no
 // operation gives was shown, 4 the station did not start.
 // Output: a line "operation <n> <name>" before each operation, a line
-// "message<TAB><count><TAB><text>" for each kind of message, and a one-line summary.
+// "time<TAB><name><TAB><ms><TAB><prepared><TAB><executed>" after it (statements prepared and
+// executed on both connections), a line "message<TAB><count><TAB><text>" for each kind of
+// message, and a one-line summary.
 
 #include "MensagensContadas.h"
 #include "OperacoesEstacao.h"
@@ -103,8 +105,15 @@ int main(int argc, char **argv)
         for (; feitas < operacoes && !aplicacao::terminoSolicitado(); ++feitas) {
             std::printf("operation %d\n", feitas + 1);
             std::fflush(stdout);
+            const auto contagem = [&modulo](quint64 (fb::Connection::*contador)() const) {
+                return (modulo.SQLConnection1.Conexao().*contador)() + (modulo.SQLConnIMG.Conexao().*contador)();
+            };
+            const quint64 preparadas = contagem(&fb::Connection::preparedStatements);
+            const quint64 executadas = contagem(&fb::Connection::executedStatements);
             const QString tipo = operador.executaUma();
-            std::printf("time\t%s\t%.3f\n", qPrintable(tipo), operador.ultimaDuracao());
+            std::printf("time\t%s\t%.3f\t%llu\t%llu\n", qPrintable(tipo), operador.ultimaDuracao(),
+                        static_cast<unsigned long long>(contagem(&fb::Connection::preparedStatements) - preparadas),
+                        static_cast<unsigned long long>(contagem(&fb::Connection::executedStatements) - executadas));
             QCoreApplication::processEvents();
         }
 

@@ -27,8 +27,12 @@ struct Estacao {
                     resultado.mensagens[partes.mid(2).join(QLatin1Char('\t'))] += partes[1].toInt();
             } else if (linha.startsWith(QLatin1String("time\t"))) {
                 const QStringList partes = linha.split(QLatin1Char('\t'));
-                if (partes.size() == 3)
+                if (partes.size() >= 3)
                     resultado.tempos[partes[1]].append(partes[2].toDouble());
+                if (partes.size() >= 5) {
+                    resultado.preparadas[partes[1]].append(partes[3].toInt());
+                    resultado.executadas[partes[1]].append(partes[4].toInt());
+                }
             } else if (linha.startsWith(QLatin1String("station ")))
                 resultado.resumo = linha;
         }

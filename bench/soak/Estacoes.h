@@ -20,6 +20,8 @@ struct ResultadoEstacao {
     QMap<QString, int> mensagens;
     // Each operation's time from its click to the board updated (think time excluded), ms.
     QMap<QString, QList<double>> tempos;
+    // Statements each operation prepared and executed on the station's connections.
+    QMap<QString, QList<int>> preparadas, executadas;
     QString ultimasLinhasErro;
 };
 

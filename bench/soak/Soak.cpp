@@ -88,6 +88,21 @@ void relataTempos(const std::vector<ResultadoEstacao> &resultados)
         std::printf("  %-10s n %5zu  p50 %7.1f ms  p99 %7.1f ms  max %7.1f ms\n", qPrintable(it.key()), t.size(), quantil(0.5),
                     quantil(0.99), t.back());
     }
+    // What each operation asks of the server, on average: fewer statements, fewer round trips.
+    std::printf("statements per operation (mean over all stations): prepared / executed\n");
+    for (auto it = porTipo.begin(); it != porTipo.end(); ++it) {
+        double preparadas = 0, executadas = 0;
+        qsizetype n = 0;
+        for (const ResultadoEstacao &r : resultados) {
+            for (int x : r.preparadas.value(it.key()))
+                preparadas += x;
+            for (int x : r.executadas.value(it.key()))
+                executadas += x;
+            n += r.executadas.value(it.key()).size();
+        }
+        if (n > 0)
+            std::printf("  %-10s %6.2f / %6.2f\n", qPrintable(it.key()), preparadas / double(n), executadas / double(n));
+    }
 }
 
 } // namespace

@@ -11,6 +11,7 @@
 #include "common/LogDebug.h"
 #include "common/Programa.h"
 #include "data/Operador.h"
+#include "data/RegistrosEmBloco.h"
 #include "data/UDMTB.h"
 #include "fb/Error.h"
 
@@ -44,9 +45,10 @@ void enviaRelatorio(const QString &texto)
 // One row of the audit table: a failure (with its error text and the whole program path) or
 // a success (the path cut to 30 characters). `log` decides the transaction: failures go
 // through the connection's own, so they outlive the rollback of the write; successes go
-// with the write itself, which spares them a transaction each (and are written again on the
-// connection's own when the write is rolled back).
-void gravaLogSistema(TFDQueryLegado &log, const QString &caminho, const QString &ip, const QString &instrucao,
+// with the write itself, together before its commit (RegistrosEmBloco), which spares them a
+// transaction each; they are written again on the connection's own when the write is rolled
+// back, and one by one here when their block could not take them.
+void gravaLogSistema(TFDQueryLegado &log, int codUsuario, const QString &caminho, const QString &ip, const QString &instrucao,
                      const std::optional<QString> &erro, const QString &formulario)
 {
     const QString texto =
@@ -58,7 +60,7 @@ void gravaLogSistema(TFDQueryLegado &log, const QString &caminho, const QString 
     if (log.commandtext() != texto)
         log.setCommandtext(texto);
     int p = 0;
-    log.Params(p++).AsInteger(CodUsuario);
+    log.Params(p++).AsInteger(codUsuario);
     log.Params(p++).AsString(erro ? caminho : caminho.left(30));
     log.Params(p++).AsString(ip);
     log.Params(p++).AsString(instrucao);
@@ -115,9 +117,63 @@ void TDM::EscreveRegistrosDesfeitos(const QString &caminho, const QString *instr
         return;
     TFDQueryLegado log(&SQLConnection1.Conexao());
     for (const RegistroDoGrupo &r : registros)
-        gravaLogSistema(log, caminho, IP_Capturado, r.instrucao, std::nullopt, r.formulario);
+        gravaLogSistema(log, CodUsuario, caminho, IP_Capturado, r.instrucao, std::nullopt, r.formulario);
     if (instrucaoFalha)
-        gravaLogSistema(log, caminho, IP_Capturado, *instrucaoFalha, *textoFalha, formularioFalha);
+        gravaLogSistema(log, CodUsuario, caminho, IP_Capturado, *instrucaoFalha, *textoFalha, formularioFalha);
+}
+
+void TDM::EscreveRegistrosDoGrupo()
+{
+    fb::Connection &conexao = SQLConnection1.Conexao();
+    QList<registrosEmBloco::Linha> linhas;
+    QList<qsizetype> posicoes; // of each row in registrosDoGrupo_
+    for (qsizetype i = 0; i < registrosDoGrupo_.size(); ++i) {
+        const RegistroDoGrupo &r = registrosDoGrupo_[i];
+        if (r.geracao != conexao.generation())
+            continue;
+        linhas.append({r.codUsuario, r.programa, r.ip, r.instrucao, r.formulario});
+        posicoes.append(i);
+    }
+    if (linhas.isEmpty())
+        return;
+    const auto perdida = [](const std::exception &erro) {
+        const auto *fbErro = dynamic_cast<const fb::Error *>(&erro);
+        return fbErro && fbErro->isConnectionLost();
+    };
+    QList<qsizetype> naoGravadas;
+    bool semConexao = false;
+    for (const registrosEmBloco::Bloco &bloco : registrosEmBloco::Divide(linhas, conexao.charset())) {
+        if (semConexao)
+            break;
+        try {
+            // The query keeps its text while the blocks repeat: setting it again would parse it anew.
+            if (LogSucesso.commandtext() != bloco.texto)
+                LogSucesso.setCommandtext(bloco.texto);
+            registrosEmBloco::Vincula(LogSucesso, linhas, bloco);
+            LogSucesso.ExecSQL();
+            continue;
+        } catch (const std::exception &erro) {
+            semConexao = perdida(erro);
+            if (semConexao)
+                break;
+        }
+        // A block fails whole; its rows are tried one by one, so that a row its own insert
+        // would have written is not lost for another's fault.
+        for (qsizetype i = bloco.primeira; i < bloco.primeira + bloco.quantas; ++i) {
+            const registrosEmBloco::Linha &l = linhas[i];
+            try {
+                gravaLogSistema(LogSucesso, l.codUsuario, l.programa, l.ip, l.instrucao, std::nullopt, l.formulario);
+            } catch (const std::exception &erro) {
+                semConexao = perdida(erro);
+                if (semConexao)
+                    break;
+                naoGravadas.prepend(posicoes[i]);
+            }
+        }
+    }
+    // A success row that could not be written is not written again when the commit fails.
+    for (const qsizetype i : naoGravadas)
+        registrosDoGrupo_.removeAt(i);
 }
 
 void TDM::RegistraGrupoDesfeito()
@@ -276,18 +332,16 @@ bool TDM::ExecutaSqlCommit(bool xSQL, bool XCommit, const QString &Formulario, i
             resultado = false;
             registraSucesso = false;
         }
-        if (Nivel_Log == 9 && registraSucesso && !leituraDaEscrita_) {
-            try {
-                gravaLogSistema(LogSucesso, caminho, IP_Capturado, instrucao, std::nullopt, Formulario);
-                registrosDoGrupo_.append({instrucao, Formulario});
-            } catch (const std::exception &) {
-                // A success row that cannot be written is not worth stopping for.
-            }
-        }
+        // Its success row waits for the commit, which writes the group's rows together.
+        if (Nivel_Log == 9 && registraSucesso && !leituraDaEscrita_)
+            registrosDoGrupo_.append(
+                {instrucao, Formulario, CodUsuario, caminho.left(30), IP_Capturado, SQLConnection1.Conexao().generation()});
     }
 
     if (XCommit) {
         if (resultado) {
+            // A success row that cannot be written is not worth stopping for.
+            EscreveRegistrosDoGrupo();
             try {
                 execucaoComPainel::vigiada(SQLConnection1.Conexao(), [&] { escrita.commit(); });
                 registrosDoGrupo_.clear();

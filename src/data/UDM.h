@@ -87,7 +87,7 @@ public:
     // with parameters in place of the values it would otherwise spell out; each
     // ExecutaSqlCommit that runs a statement uses it once and clears it.
     QString InstrucaoDoLog;
-    // Success rows of the audit table, written in the write transaction.
+    // Success rows of the audit table, written in the write transaction just before its commit.
     TFDQueryLegado LogSucesso;
     TFDQueryLegado ibQryIMG;
     TFDQueryLegado sqlIMG;
@@ -224,14 +224,26 @@ public:
 
 private:
     bool leituraDaEscrita_ = false;
-    // The success rows of the write group in progress, in order: they ride in its
-    // transaction, so a group that is rolled back has them written again on the connection's
-    // own (see EscreveRegistrosDesfeitos), for support to read what was attempted.
+    // The success rows of the write group in progress, in order. They are written together
+    // in its transaction just before its commit (EscreveRegistrosDoGrupo); a group that is
+    // rolled back has them written on the connection's own instead (see
+    // EscreveRegistrosDesfeitos), for support to read what was attempted.
     struct RegistroDoGrupo {
         QString instrucao;
         QString formulario;
+        // The values its own insert had when the statement ran.
+        int codUsuario = 0;
+        QString programa;
+        QString ip;
+        // The attachment the statement ran on: a row of one that was lost went with it.
+        quint64 geracao = 0;
     };
     QList<RegistroDoGrupo> registrosDoGrupo_;
+    // Writes the group's success rows in its write transaction, in as few statements as the
+    // server's limits allow. A row that cannot be written is let go, as a row that failed its
+    // own insert always was; on a lost connection nothing more is tried (the commit fails
+    // next and the rows are written on the connection's own).
+    void EscreveRegistrosDoGrupo();
     // Writes the rolled-back group's success rows and then, when given, its failure row, on
     // the connection's own transaction; throws when they cannot be written.
     void EscreveRegistrosDesfeitos(const QString &caminho, const QString *instrucaoFalha = nullptr,

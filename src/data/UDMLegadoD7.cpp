@@ -127,9 +127,15 @@ void TFDQueryLegado::run(bool keepRows)
     }
 }
 
+long TFDQueryLegado::RowsAffected() const
+{
+    return ultima_ ? ultima_->rowsAffected() : 0;
+}
+
 void TFDQueryLegado::runOnce(bool keepRows)
 {
     Close();
+    ultima_ = nullptr;
     const QString text = commandtext();
     if (text.trimmed().isEmpty())
         throw fb::Error(QStringLiteral("The query has no statement text"));
@@ -166,7 +172,7 @@ void TFDQueryLegado::runOnce(bool keepRows)
         execucaoComPainel::executa(noServidor);
     else
         noServidor();
-    rowsAffected_ = statement->rowsAffected();
+    ultima_ = statement;
     if (keepRows) {
         result_ = std::move(result);
         active_ = true;

@@ -74,11 +74,11 @@ public:
     explicit TFDQueryLegado(fb::Connection *connection, fb::Transaction *transaction = nullptr);
     ~TFDQueryLegado();
 
-    void SetConnection(fb::Connection *connection) { Close(); connection_ = connection; preparados_.clear(); }
+    void SetConnection(fb::Connection *connection) { Close(); connection_ = connection; ultima_ = nullptr; preparados_.clear(); }
     fb::Connection *Connection() const { return connection_; }
     // The transaction statements run in. Without one, reads run in the connection's read
     // transaction and writes in its auto-commit transaction (fb::Statement::execute).
-    void SetTransaction(fb::Transaction *transaction) { Close(); transaction_ = transaction; preparados_.clear(); }
+    void SetTransaction(fb::Transaction *transaction) { Close(); transaction_ = transaction; ultima_ = nullptr; preparados_.clear(); }
     // The bound transaction, or else the one writes run in.
     fb::Transaction &Transaction() const;
     // The transaction given with SetTransaction (null: the connection's own).
@@ -107,7 +107,8 @@ public:
     void Percorre(const std::function<void(const TFDQueryLegado &)> &linha);
     void Close();
     bool Active() const { return active_; }
-    long RowsAffected() const { return rowsAffected_; }
+    // Rows the last run changed; the server is asked only when a caller wants to know.
+    long RowsAffected() const;
 
     void First();
     void Next();
@@ -149,11 +150,15 @@ private:
     const std::function<void(const TFDQueryLegado &)> *percorre_ = nullptr;
     // The statements prepared for the last texts run, most recent first: a group that
     // alternates between a few texts (a row's update and inserts, say) prepares each once.
+    // The shared write buffer serves every operation of the board, and court entry alone
+    // runs eight texts in it: with room for a few operations' texts, an operation that
+    // follows another finds its statements still prepared (a prepare costs round trips and
+    // the server's compiling).
     struct Preparada {
         QString texto;
         std::unique_ptr<fb::Statement> statement;
     };
-    static constexpr size_t kMaximoPreparadas = 8;
+    static constexpr size_t kMaximoPreparadas = 24;
     std::vector<Preparada> preparados_;
     fb::Statement &preparada(const QString &texto);
     std::vector<TParam> params_;
@@ -162,5 +167,6 @@ private:
     bool active_ = false;
     bool eof_ = true;
     bool bof_ = true;
-    long rowsAffected_ = 0;
+    // The statement of the last run that completed, while it is the last one run here.
+    const fb::Statement *ultima_ = nullptr;
 };

@@ -110,6 +110,9 @@ public:
     // Statements prepared on this connection so far (what benchmarks and tests count).
     quint64 preparedStatements() const { return prepared_; }
     void countPrepare() { ++prepared_; }
+    // Statements executed on this connection so far, each a round trip to a server.
+    quint64 executedStatements() const { return executed_; }
+    void countExecute() { ++executed_; }
 
     // Transactions register themselves, so that losing the attachment forgets them all.
     void registerTransaction(Transaction *transaction) { transactions_.push_back(transaction); }
@@ -129,6 +132,7 @@ private:
     isc_db_handle handle_ = 0;
     quint64 generation_ = 0;
     quint64 prepared_ = 0;
+    quint64 executed_ = 0;
     // Before the transactions it owns: they unregister themselves when destroyed.
     std::vector<Transaction *> transactions_;
     std::unique_ptr<Transaction> defaultTransaction_;

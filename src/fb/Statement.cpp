@@ -73,6 +73,8 @@ void Statement::release() noexcept
         connection_.api().dsql_free_statement(status, &handle_, DSQL_drop);
     }
     handle_ = 0;
+    rowsAffected_ = 0;
+    rowsAffectedKnown_ = true;
     columns_.clear();
     parameterNames_.clear();
     parameters_.clear();
@@ -418,14 +420,25 @@ std::vector<Value> Statement::readRow(Transaction &transaction)
     return row;
 }
 
-void Statement::readRowsAffected()
+long Statement::rowsAffected() const
+{
+    if (!rowsAffectedKnown_) {
+        rowsAffectedKnown_ = true;
+        if (isPrepared())
+            readRowsAffected();
+    }
+    return rowsAffected_;
+}
+
+void Statement::readRowsAffected() const
 {
     rowsAffected_ = 0;
     const ClientApi &api = connection_.api();
     static const char items[] = {isc_info_sql_records};
     char buffer[64] = {};
     ISC_STATUS_ARRAY status;
-    api.dsql_sql_info(status, &handle_, sizeof items, items, sizeof buffer, buffer);
+    isc_stmt_handle handle = handle_; // asking leaves the handle as it is
+    api.dsql_sql_info(status, &handle, sizeof items, items, sizeof buffer, buffer);
     if (failed(status) || buffer[0] != isc_info_sql_records)
         return;
     const char *p = buffer + 3;
@@ -505,6 +518,7 @@ ResultSet Statement::executeOnce(Transaction &transaction)
         ResultSet result;
         result.columns = columns_;
         ISC_STATUS_ARRAY status;
+        connection_.countExecute();
         if (kind_ == Kind::Select || kind_ == Kind::SelectForUpdate) {
             api.dsql_execute2(status, transaction.handle(), &handle_, SQLDA_VERSION1, in, nullptr);
             check(api, status, "isc_dsql_execute2");
@@ -529,11 +543,13 @@ ResultSet Statement::executeOnce(Transaction &transaction)
             if (out)
                 result.rows.push_back(readRow(transaction));
         }
-        // A select changes no row; asking the server would cost a round trip per read.
-        if (kind_ == Kind::Select || kind_ == Kind::SelectForUpdate)
-            rowsAffected_ = 0;
-        else
-            readRowsAffected();
+        // A select changes no row; asking the server would cost a round trip per read. A
+        // write is asked when its count is wanted, while the statement is not run again; an
+        // auto-commit one now, before the commit ends its transaction.
+        rowsAffected_ = 0;
+        rowsAffectedKnown_ = kind_ == Kind::Select || kind_ == Kind::SelectForUpdate;
+        if (autoCommit)
+            rowsAffected();
         transaction.noteStatement();
         if (autoCommit)
             transaction.commit();

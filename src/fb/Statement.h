@@ -65,8 +65,10 @@ public:
     // Runs the statement in `transaction`, started when needed. In an auto-commit transaction
     // the transaction is committed afterwards (rolled back on error).
     ResultSet execute(Transaction &transaction);
-    // Rows inserted, updated or deleted by the last execution.
-    long rowsAffected() const { return rowsAffected_; }
+    // Rows inserted, updated or deleted by the last execution. In a transaction of the
+    // caller's the server is asked only when this is called (a round trip most writes do
+    // not need); in an auto-commit one, before its commit.
+    long rowsAffected() const;
 
     // While set, a SELECT hands its rows one by one to the sink as they are fetched instead
     // of keeping them in its result (which then has none), so that a large result never sits
@@ -89,7 +91,7 @@ private:
     void describeInput();
     void bindParameters(Transaction &transaction);
     std::vector<Value> readRow(Transaction &transaction);
-    void readRowsAffected();
+    void readRowsAffected() const;
 
     Connection &connection_;
     Transaction *transaction_ = nullptr; // the bound transaction, if any
@@ -102,7 +104,9 @@ private:
     std::vector<Column> columns_;
     QStringList parameterNames_;
     std::vector<Value> parameters_;
-    long rowsAffected_ = 0;
+    mutable long rowsAffected_ = 0;
+    // False while the last execution's count has not been asked of the server.
+    mutable bool rowsAffectedKnown_ = true;
     RowSink rowSink_;
 };
 

@@ -170,9 +170,35 @@ TEST_P(RecuperacaoReal, AWriteGroupLosingItsConnectionMidwayFailsAndCommitsNothi
     EXPECT_EQ(m->dialogos.textos(), QStringList{TDM::kMensagemSemConexao});
     EXPECT_FALSE(aplicacao::terminoSolicitado());
     EXPECT_TRUE(dm->ConexaoPerdidaNaEscrita);
-    // The failure's audit row went through a new connection.
-    EXPECT_EQ(m->consultaClube(QStringLiteral("select count(*) from log_SISTEMA where LOG_ERRO = 'T' and Instrucao "
-                                              "containing 'Banco 21'")).rows[0][0].toInt(), 1);
+    // The failure's audit row went through a new connection, after the success row of the
+    // statement that ran before it.
+    const fb::ResultSet r = m->consultaClube(QStringLiteral("select LOG_ERRO, cast(Instrucao as varchar(200)) from log_SISTEMA order by ID"));
+    ASSERT_EQ(r.rows.size(), 2u);
+    EXPECT_EQ(r.rows[0][0].toString(), QStringLiteral("F"));
+    EXPECT_TRUE(r.rows[0][1].toString().contains(QStringLiteral("Banco 20")));
+    EXPECT_EQ(r.rows[1][0].toString(), QStringLiteral("T"));
+    EXPECT_TRUE(r.rows[1][1].toString().contains(QStringLiteral("Banco 21")));
+}
+
+// Lost between the last statement and the commit: the success rows, which were to go with
+// the commit, are written once on a new connection; nothing of the group is.
+TEST_P(RecuperacaoReal, AWriteGroupLosingItsConnectionBeforeItsCommitKeepsItsSuccessRows)
+{
+    dm->IniciaTransacao(9);
+    for (int codigo : {30, 31}) {
+        insereBanco(codigo);
+        ASSERT_TRUE(dm->ExecutaSqlCommit(true, false, QStringLiteral("Teste")));
+    }
+    derrubaPrincipal();
+    EXPECT_FALSE(dm->ExecutaSqlCommit(false, true, QStringLiteral("Teste")));
+    EXPECT_EQ(dm->UltimaFalhaEscrita, TDM::FalhaEscrita::Commit);
+    EXPECT_EQ(contaBancos(), 0);
+    const fb::ResultSet r = m->consultaClube(QStringLiteral("select LOG_ERRO, cast(Instrucao as varchar(200)) from log_SISTEMA order by ID"));
+    ASSERT_EQ(r.rows.size(), 2u);
+    for (int i : {0, 1}) {
+        EXPECT_EQ(r.rows[size_t(i)][0].toString(), QStringLiteral("F"));
+        EXPECT_TRUE(r.rows[size_t(i)][1].toString().contains(QStringLiteral("Banco %1").arg(30 + i)));
+    }
 }
 
 TEST_P(RecuperacaoReal, AnExhaustedBudgetClosesTheConnectionAndItsNextUseOpensIt)

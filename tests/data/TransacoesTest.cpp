@@ -281,6 +281,30 @@ TEST_P(TransacoesTest, ARolledBackGroupKeepsItsSuccessRowsInOrder)
         {"undone on purpose", [&] { dm->DesfazTransacao(); }, {"F", "F"}},
         {"leftover group rolled back by the next", [&] { dm->IniciaTransacao(0); dm->DesfazTransacao(); }, {"F", "F"}},
         {"committed", [&] { EXPECT_TRUE(dm->ExecutaSqlCommit(false, true, QString(), 0)); }, {"F", "F"}},
+        {"conflict", [&] {
+             TFDQueryLegado insere(&m->clubeDireto());
+             insere.setCommandtext(QStringLiteral("insert into EVENTOS (CODIGO) values (99)"));
+             insere.ExecSQL();
+             fb::Transaction outra(m->clubeDireto());
+             outra.start();
+             TFDQueryLegado trava(&m->clubeDireto(), &outra);
+             trava.setCommandtext(QStringLiteral("update EVENTOS set DESCRICAO = 'outra' where CODIGO = 99"));
+             trava.ExecSQL();
+             dm->FDTransaction1->setLockTimeout(1);
+             dm->SQL.setCommandtext(QStringLiteral("update EVENTOS set DESCRICAO = 'esta' where CODIGO = 99"));
+             EXPECT_FALSE(dm->ExecutaSqlCommit(true, false, QStringLiteral("FrmFalha"), 0));
+             EXPECT_TRUE(dm->ConflitoNaEscrita);
+             outra.rollback();
+             dm->FDTransaction1->setLockTimeout(dm->EsperaBloqueio);
+         }, {"F", "F"}},
+        {"failed commit", [&] {
+             const int minha = m->consulta(dm->SQLConnection1.Conexao(), QStringLiteral("select current_connection from rdb$database")).rows[0][0].toInt();
+             TFDQueryLegado corta(&m->clubeDireto());
+             corta.setCommandtext(QStringLiteral("delete from mon$attachments where mon$attachment_id = %1").arg(minha));
+             corta.ExecSQL();
+             EXPECT_FALSE(dm->ExecutaSqlCommit(false, true, QString(), 0));
+             EXPECT_EQ(dm->UltimaFalhaEscrita, TDM::FalhaEscrita::Commit);
+         }, {"F", "F"}},
     };
     for (const Caso &caso : casos) {
         SCOPED_TRACE(caso.nome);
@@ -301,10 +325,74 @@ TEST_P(TransacoesTest, ARolledBackGroupKeepsItsSuccessRowsInOrder)
         EXPECT_EQ(r.rows[0][2].toString(), QStringLiteral("insert into EVENTOS (CODIGO) values (1)"));
         EXPECT_EQ(r.rows[1][2].toString(), QStringLiteral("insert into EVENTOS (CODIGO) values (2)"));
         EXPECT_EQ(r.rows[1][4].toString(), QStringLiteral("FrmGrupo"));
-        if (r.rows.size() == 3)
+        if (r.rows.size() == 3) {
             EXPECT_EQ(r.rows[2][4].toString(), QStringLiteral("FrmFalha"));
+        }
         aplicacao::esqueceTermino();
     }
+}
+
+// The success rows of a group are written together just before its commit, in a statement
+// or a few, and are the rows one insert per statement wrote: same values, same order. A row
+// its own insert could not write (a form name longer than its column) is left out alone.
+TEST_P(TransacoesTest, AGroupsSuccessRowsAreWrittenTogetherWithItsCommit)
+{
+    struct Linha {
+        QString instrucao;
+        QString formulario;
+        bool gravada = true;
+    };
+    fb::Connection &conexao = dm->SQLConnection1.Conexao();
+    int codigo = 0;
+    QList<Linha> esperadas;
+    // Runs the group; returns the statements its commit executed.
+    const auto grupo = [&](const QList<Linha> &linhas) -> quint64 {
+        const quint64 antes = conexao.executedStatements();
+        dm->IniciaTransacao(9);
+        for (const Linha &l : linhas) {
+            dm->SQL.setCommandtext(QStringLiteral("insert into EVENTOS (CODIGO, DESCRICAO) values (%1, 'x')").arg(++codigo));
+            dm->InstrucaoDoLog = l.instrucao;
+            EXPECT_TRUE(dm->ExecutaSqlCommit(true, false, l.formulario, 0));
+            if (l.gravada)
+                esperadas.append(l);
+        }
+        EXPECT_EQ(conexao.executedStatements() - antes, quint64(linhas.size())); // no row written yet
+        EXPECT_TRUE(dm->ExecutaSqlCommit(false, true, QString(), 0));
+        return conexao.executedStatements() - antes - quint64(linhas.size());
+    };
+
+    QList<Linha> muitas;
+    for (int i = 1; i <= 45; ++i)
+        muitas.append({QStringLiteral("insert into EVENTOS (CODIGO, DESCRICAO) values (%1, 'Ação nº %1')").arg(i),
+                       QStringLiteral("FrmFila%1").arg(i % 3)});
+    // Longer than a text parameter may be: it goes as a blob.
+    muitas[7].instrucao = QStringLiteral("-- ") + QString(40000, QLatin1Char('x')) + QStringLiteral(" çã");
+    muitas[31].formulario = QString();
+    const quint64 blocos = grupo(muitas);
+    EXPECT_GE(blocos, 1u);
+    EXPECT_LE(blocos, 2u);
+    // The block that cannot take a row is tried again row by row.
+    EXPECT_EQ(grupo({{QStringLiteral("antes"), QStringLiteral("FrmA")},
+                     {QStringLiteral("longo demais"), QString(150, QLatin1Char('F')), false},
+                     {QStringLiteral("depois"), QStringLiteral("FrmB")}}),
+              1u + 3u);
+
+    const fb::ResultSet r = m->consultaClube(
+        QStringLiteral("select LOG_ERRO, Programa, IP, Instrucao, Formulario, CodUsuario, transacao, DescricaoErro from log_SISTEMA order by ID"));
+    ASSERT_EQ(r.rows.size(), size_t(esperadas.size()));
+    for (int i = 0; i < esperadas.size(); ++i) {
+        SCOPED_TRACE(i);
+        const auto &linha = r.rows[size_t(i)];
+        EXPECT_EQ(linha[0].toString(), QStringLiteral("F"));
+        EXPECT_EQ(linha[1].toString(), programa::caminhoCompleto().left(30));
+        EXPECT_EQ(linha[2].toString(), dm->IP_Capturado);
+        EXPECT_EQ(linha[3].toString(), esperadas[i].instrucao);
+        EXPECT_EQ(linha[4].toString(), esperadas[i].formulario);
+        EXPECT_EQ(linha[5].toInt(), CodUsuario);
+        EXPECT_EQ(linha[6].toInt(), 0);
+        EXPECT_TRUE(linha[7].isNull());
+    }
+    EXPECT_EQ(conta(QStringLiteral("select count(*) from EVENTOS")), codigo);
 }
 
 // Data shows nothing itself: without the program's operator hooks a statement error still

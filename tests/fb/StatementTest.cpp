@@ -184,6 +184,30 @@ TEST_P(StatementTest, NamedParametersBindEveryOccurrence)
     EXPECT_EQ(rs.rows[0][1].toString(), QStringLiteral("cinco"));
 }
 
+// In a transaction of the caller's the count is asked of the server only when wanted; it is
+// still the last execution's, whatever ran since on other statements, and after the commit.
+TEST_P(StatementTest, RowsAffectedIsTheLastExecutionsWhenAskedLate)
+{
+    for (int id = 1; id <= 4; ++id)
+        run(QStringLiteral("insert into tipos (id, inteiro) values (?, 0)"), {Value(id)});
+    Transaction escrita(connection);
+    escrita.start();
+    Statement atualiza(connection, escrita);
+    atualiza.prepare(QStringLiteral("update tipos set inteiro = inteiro + 1 where id <= ?"));
+    Statement outra(connection, escrita);
+    outra.prepare(QStringLiteral("delete from tipos where id = 4"));
+    atualiza.setParameter(0, Value(3));
+    atualiza.execute();
+    atualiza.setParameter(0, Value(2));
+    atualiza.execute();
+    outra.execute();
+    EXPECT_EQ(outra.rowsAffected(), 1);
+    escrita.commit();
+    EXPECT_EQ(atualiza.rowsAffected(), 2);
+    EXPECT_EQ(outra.rowsAffected(), 1);
+    EXPECT_EQ(run(QStringLiteral("select sum(inteiro) from tipos")).rows[0][0].toInt(), 5);
+}
+
 TEST_P(StatementTest, ServerErrorsCarryCodeStateAndText)
 {
     struct Case { const char *sql; long iscCode; const char *sqlState; const char *text; };
