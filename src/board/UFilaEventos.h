@@ -76,11 +76,8 @@ public:
     bool Ocupado() const;
     RecargaAoVivo *Recarga() const { return recargaAoVivo_; }
     // Other stations' changes announced within this long after a read of the queue are shown
-    // together by one reload when it ends (a burst of commits costs each board one read). A
-    // change at a quiet moment shows at once; in a burst, a board reads at most once a second:
-    // at a club of many stations every commit reaches every board showing its location, and
-    // those reads are most of what the stations' computers and the server do.
-    static constexpr int IntervaloRecargaMs = 1000;
+    // together by one reload when it ends (a burst of commits costs each board one read).
+    static constexpr int IntervaloRecargaMs = 300;
     // Draws a queue read by the queue reader: its cards and the court grid. Cards already on
     // the board are moved and recoloured, new ones built with their thumbnails and the ones
     // gone put away, so a reload after an operation shows what a full reload shows. With
