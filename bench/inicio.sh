@@ -2,8 +2,9 @@
 # Start-up of the program on the demo club, from launch until the board's window is on the
 # screen (an X server of its own, Xvfb), against its floor (bench_inicio_piso: a Qt window with
 # the board's title, the same two attaches and one statement), in interleaved rounds: each
-# side's median and the median of the per-round ratios. Goals: the ratio at most 1.2, the
-# board under 0.6 s.
+# side's median and the median of the per-round ratios; a third program, the same floor
+# remembering missing library names as the program does, has a ratio of its own. Goals: the
+# ratio at most 1.2, the board under 0.6 s.
 set -euo pipefail
 ROOT="$(cd "$(dirname "$0")/.." && pwd)"
 BIN="$ROOT/build/bin"
@@ -52,16 +53,16 @@ cronometra() {
 }
 mediana() { printf '%s\n' "$@" | sort -n | awk '{v[NR]=$1} END {print (NR % 2) ? v[(NR+1)/2] : (v[NR/2] + v[NR/2+1]) / 2}'; }
 
+sujeito_() { cronometra ./FilaEventos; }
+piso_() { cronometra "$1" "$tmp/demo/club.fdb" "$tmp/demo/imagens.fdb" SYSDBA masterkey; }
+
 sujeito=(); piso=(); razoes=(); memoria=(); razoesMemoria=()
 # The first round warms the disk cache and is not counted; the order turns by round.
 for i in $(seq 0 "$RODADAS"); do
   case $((i % 3)) in
-    0) s=$(cronometra ./FilaEventos); p=$(cronometra "$PISO" "$tmp/demo/club.fdb" "$tmp/demo/imagens.fdb" SYSDBA masterkey)
-       m=$(cronometra "$PISO_MEMORIA" "$tmp/demo/club.fdb" "$tmp/demo/imagens.fdb" SYSDBA masterkey) ;;
-    1) p=$(cronometra "$PISO" "$tmp/demo/club.fdb" "$tmp/demo/imagens.fdb" SYSDBA masterkey)
-       m=$(cronometra "$PISO_MEMORIA" "$tmp/demo/club.fdb" "$tmp/demo/imagens.fdb" SYSDBA masterkey); s=$(cronometra ./FilaEventos) ;;
-    *) m=$(cronometra "$PISO_MEMORIA" "$tmp/demo/club.fdb" "$tmp/demo/imagens.fdb" SYSDBA masterkey); s=$(cronometra ./FilaEventos)
-       p=$(cronometra "$PISO" "$tmp/demo/club.fdb" "$tmp/demo/imagens.fdb" SYSDBA masterkey) ;;
+    0) s=$(sujeito_); p=$(piso_ "$PISO"); m=$(piso_ "$PISO_MEMORIA") ;;
+    1) p=$(piso_ "$PISO"); m=$(piso_ "$PISO_MEMORIA"); s=$(sujeito_) ;;
+    *) m=$(piso_ "$PISO_MEMORIA"); s=$(sujeito_); p=$(piso_ "$PISO") ;;
   esac
   [ -n "$s" ] && [ -n "$p" ] && [ -n "$m" ] || exit 1
   if [ "$i" -gt 0 ]; then
