@@ -22,6 +22,7 @@
 #include "common/ui/InstalaOperador.h"
 #include "data/UDM.h"
 #include "board/UFilaEventos.h"
+#include "data/RecargaAoVivo.h"
 
 #include <QApplication>
 #include <QCommandLineParser>
@@ -70,6 +71,7 @@ int main(int argc, char **argv)
     argumentos.addOption({QStringLiteral("operacoes"), QStringLiteral("Operations to run."), QStringLiteral("n"), QStringLiteral("100")});
     argumentos.addOption({QStringLiteral("semente"), QStringLiteral("Random seed."), QStringLiteral("n"), QStringLiteral("1")});
     argumentos.addOption({QStringLiteral("espera-bloqueio"), QStringLiteral("Lock wait in seconds."), QStringLiteral("s")});
+    argumentos.addOption({QStringLiteral("recarga-fixa"), QStringLiteral("Read other stations' commits at the least interval, however slow the reads.")});
     argumentos.process(app);
     const int estacao = argumentos.value(QStringLiteral("estacao")).toInt();
     const int operacoes = argumentos.value(QStringLiteral("operacoes")).toInt();
@@ -90,6 +92,8 @@ int main(int argc, char **argv)
     }
     TFrmFilaEventos quadro({QStringLiteral("FilaEventos")});
     quadro.FormCreate();
+    if (argumentos.isSet(QStringLiteral("recarga-fixa")))
+        quadro.Recarga()->DefineIntervalo(TFrmFilaEventos::IntervaloRecargaMs, TFrmFilaEventos::IntervaloRecargaMs);
     quadro.show();
     QCoreApplication::processEvents();
 
@@ -128,9 +132,10 @@ int main(int argc, char **argv)
             total += it.value();
             porTexto << QStringLiteral("%1 × \"%2\"").arg(it.value()).arg(it.key().left(48));
         }
-        std::printf("station %d: %d operations (%s) in %.1f s; court dialogs without a court %d; uncaught errors %d; "
-                    "ended itself: %s; messages %d, unexpected %d%s%s\n",
+        std::printf("station %d: %d operations (%s) in %.1f s; live reloads %d; court dialogs without a court %d; "
+                    "uncaught errors %d; ended itself: %s; messages %d, unexpected %d%s%s\n",
                     estacao, feitas, qPrintable(tipos.join(QStringLiteral(", "))), relogio.elapsed() / 1000.0,
+                    quadro.Recarga()->Feitas(),
                     operador.dialogosSemQuadra(), operador.errosNaoTratados(), aplicacao::terminoSolicitado() ? "yes" : "no",
                     total, mensagens.inesperadas(), porTexto.isEmpty() ? "" : ": ",
                     qPrintable(porTexto.join(QStringLiteral("; "))));

@@ -64,6 +64,8 @@ std::vector<ResultadoEstacao> executaEstacoes(const ConfiguracaoEstacoes &c, con
                                   QStringLiteral("--estacao"), QString::number(i + 1), QStringLiteral("--operacoes"),
                                   QString::number(c.operacoes), QStringLiteral("--semente"),
                                   QString::number(c.semente * 1000u + static_cast<quint32>(i) + 1u)});
+        if (c.recargaFixa)
+            e.processo->setArguments(e.processo->arguments() << QStringLiteral("--recarga-fixa"));
         QProcessEnvironment ambiente = QProcessEnvironment::systemEnvironment();
         ambiente.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
         e.processo->setProcessEnvironment(ambiente);

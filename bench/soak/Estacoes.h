@@ -33,6 +33,7 @@ struct ConfiguracaoEstacoes {
     quint32 semente = 1;
     int tempoLimite = 300;   // seconds for all stations
     QString pastaLogs;       // each station's error output goes to a file here
+    bool recargaFixa = false; // boards read other stations' commits at the least interval
 };
 
 // Runs the stations; `andamento` is called now and then with the operations begun so far by

@@ -4,10 +4,11 @@
 // the database and the stations and prints each invariant with its count of violations.
 //
 //   soak_estacoes <stations> <operations per station> <seed>
-//                 [--mata-servidor] [--tempo-limite <s>] [--socios <n>] [--mantem-banco]
+//                 [--mata-servidor] [--tempo-limite <s>] [--socios <n>] [--mantem-banco] [--recarga-fixa]
 //   soak_estacoes --verifica host:/path/club.fdb
 //
-// --verifica checks the database invariants again on a club a soak kept (--mantem-banco, or
+// --recarga-fixa keeps every board at the least reload interval, however slow its reads, to
+// compare with the interval that grows with them. --verifica checks the database invariants again on a club a soak kept (--mantem-banco, or
 // the databases of a failed run). --mata-servidor kills the server (kill -9) once half of the operations have begun and
 // starts it again (see Servidor.h); stations that then end themselves are reported but only
 // a crash or a hang counts against them.
@@ -124,6 +125,8 @@ int main(int argc, char **argv)
                           QStringLiteral("s")});
     argumentos.addOption({QStringLiteral("socios"), QStringLiteral("Members of the demo club (default 300)."), QStringLiteral("n"),
                           QStringLiteral("300")});
+    argumentos.addOption({QStringLiteral("recarga-fixa"),
+                          QStringLiteral("Boards read other stations' commits at the least interval, however slow the reads (to compare).")});
     argumentos.addOption({QStringLiteral("mantem-banco"), QStringLiteral("Keep the databases for a look afterwards.")});
     argumentos.addOption({QStringLiteral("verifica"), QStringLiteral("Only check the invariants of a kept soak club."),
                           QStringLiteral("banco")});
@@ -150,6 +153,7 @@ int main(int argc, char **argv)
                              : 60 + config.operacoes * 3 / 2;
     config.programa = QCoreApplication::applicationDirPath() + QStringLiteral("/soak_estacao");
     const bool mataServidor = argumentos.isSet(QStringLiteral("mata-servidor"));
+    config.recargaFixa = argumentos.isSet(QStringLiteral("recarga-fixa"));
     if (config.estacoes < 1 || config.operacoes < 1) {
         std::fprintf(stderr, "stations and operations must be positive\n");
         return 2;

@@ -105,7 +105,7 @@ TFrmFilaEventos::TFrmFilaEventos(const QStringList &argumentos, QWidget *parent)
             mantemMarcas_ = false;
         },
         [this] { return Ocupado(); }, this);
-    recargaAoVivo_->DefineIntervaloMinimo(IntervaloRecargaMs);
+    recargaAoVivo_->DefineIntervalo(IntervaloRecargaMs, PrazoRecargaMs);
 }
 
 bool TFrmFilaEventos::Ocupado() const

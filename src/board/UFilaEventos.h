@@ -77,7 +77,10 @@ public:
     RecargaAoVivo *Recarga() const { return recargaAoVivo_; }
     // Other stations' changes announced within this long after a read of the queue are shown
     // together by one reload when it ends (a burst of commits costs each board one read).
+    // Longer while reads are slow (a busy club), never so long that a change takes more
+    // than PrazoRecargaMs to show.
     static constexpr int IntervaloRecargaMs = 300;
+    static constexpr int PrazoRecargaMs = 1000;
     // Draws a queue read by the queue reader: its cards and the court grid. Cards already on
     // the board are moved and recoloured, new ones built with their thumbnails and the ones
     // gone put away, so a reload after an operation shows what a full reload shows. With

@@ -10,6 +10,8 @@
 #include "fb/EventListener.h"
 #include "fb/Statement.h"
 
+#include <algorithm>
+
 RecargaAoVivo::RecargaAoVivo(std::function<void()> recarrega, std::function<bool()> ocupado, QObject *parent)
     : QObject(parent), recarrega_(std::move(recarrega)), ocupado_(std::move(ocupado))
 {
@@ -119,6 +121,21 @@ void RecargaAoVivo::Pede()
     tenta();
 }
 
+void RecargaAoVivo::DefineIntervalo(int minimoMs, int prazoMs)
+{
+    intervaloMinimoMs_ = minimoMs;
+    prazoMs_ = prazoMs;
+}
+
+int RecargaAoVivo::IntervaloApos(int leituraMs, int minimoMs, int prazoMs)
+{
+    if (minimoMs <= 0)
+        return 0;
+    // A change announced just after a read began waits out the interval, then its own read.
+    const int teto = std::max(minimoMs, prazoMs - leituraMs);
+    return std::clamp(kFatorLeitura * leituraMs, minimoMs, teto);
+}
+
 void RecargaAoVivo::Lida()
 {
     desdeLeitura_.start();
@@ -134,7 +151,7 @@ void RecargaAoVivo::tenta()
         return;
     }
     if (intervaloMinimoMs_ > 0 && desdeLeitura_.isValid()) {
-        const qint64 resta = intervaloMinimoMs_ - desdeLeitura_.elapsed();
+        const qint64 resta = IntervaloAtual() - desdeLeitura_.elapsed();
         if (resta > 0) {
             if (!adiamento_.isActive())
                 adiamento_.start(static_cast<int>(resta));
@@ -146,6 +163,7 @@ void RecargaAoVivo::tenta()
     ++feitas_;
     try {
         recarrega_();
+        ultimaLeituraMs_ = static_cast<int>(desdeLeitura_.elapsed());
     } catch (const fb::Error &erro) {
         if (!erro.isConnectionLost())
             throw;

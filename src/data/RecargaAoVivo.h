@@ -40,9 +40,21 @@ public:
     // A reload is owed: done now when the board is free and its last read is older than the
     // least interval, otherwise as soon as both hold.
     void Pede();
-    // The least time between the start of one read of the location and the next live reload
-    // (0, the default: none). A later announcement within it is absorbed by the reload due.
-    void DefineIntervaloMinimo(int ms) { intervaloMinimoMs_ = ms; }
+    // The time between the start of one read of the location and the next live reload (0, the
+    // default: none); a later announcement within it is absorbed by the reload due. It is
+    // `minimoMs` while live reloads are quick, and grows with what the last one took (a slow
+    // read tells of a busy server or station, where fewer reads leave it room for the
+    // operators' own work), but never so far that a change waits past `prazoMs` from its
+    // announcement to the end of its read.
+    void DefineIntervalo(int minimoMs, int prazoMs);
+    // The interval after a live reload that took `leituraMs`.
+    static int IntervaloApos(int leituraMs, int minimoMs, int prazoMs);
+    int IntervaloAtual() const { return IntervaloApos(ultimaLeituraMs_, intervaloMinimoMs_, prazoMs_); }
+    // What the last live reload took, in ms (0 before the first).
+    int UltimaLeituraMs() const { return ultimaLeituraMs_; }
+    // A live reload may take this share of the board's time: the interval is at least this
+    // many times the last one's length.
+    static constexpr int kFatorLeitura = 4;
     // The owner read the location itself (after an operation of its own, say): the interval
     // counts from now.
     void Lida();
@@ -76,6 +88,8 @@ private:
     QTimer sonda_;
     bool pendente_ = false;
     int intervaloMinimoMs_ = 0;
+    int prazoMs_ = 0;
+    int ultimaLeituraMs_ = 0;
     int feitas_ = 0;
     // Since the start of the last read of the location (the owner's or a live reload).
     QElapsedTimer desdeLeitura_;

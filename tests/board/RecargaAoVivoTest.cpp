@@ -13,6 +13,7 @@
 #include <QApplication>
 #include <QDeadlineTimer>
 #include <QDialog>
+#include <QElapsedTimer>
 #include <QTableWidget>
 #include <QThread>
 #include <algorithm>
@@ -161,9 +162,61 @@ TEST_P(RecargaAoVivoTest, ABurstOfOtherStationsCommitsIsReadTogetherAndEndsAsThe
     const int recargas = t->quadro->Recarga()->Feitas() - antes;
     EXPECT_GE(recargas, 1);
     EXPECT_LE(recargas, commits / 2) << "one read for several commits, not one each";
-    deixaCorrer(TFrmFilaEventos::IntervaloRecargaMs + 200);
+    deixaCorrer(TFrmFilaEventos::PrazoRecargaMs + 200);
     EXPECT_FALSE(t->quadro->Recarga()->Pendente());
     EXPECT_TRUE(mostraOBanco());
+}
+
+// Between reads the board waits the least interval while reads are quick, longer as they slow
+// down, and never so long that a change announced just after a read began takes more than
+// the deadline to show.
+TEST(IntervaloRecargaTest, GrowsWithTheLastReadWithinTheDeadline)
+{
+    struct Caso {
+        int leituraMs, minimoMs, prazoMs, esperado;
+    };
+    const Caso casos[] = {
+        {0, 300, 1000, 300},    // no read yet
+        {20, 300, 1000, 300},   // a quiet club
+        {75, 300, 1000, 300},   // the last read that keeps the least interval
+        {150, 300, 1000, 600},  // four times the read
+        {200, 300, 1000, 800},  // the deadline's bound: 800 + 200
+        {250, 300, 1000, 750},  // past it, the deadline bounds the interval
+        {800, 300, 1000, 300},  // never below the least interval
+        {150, 0, 1000, 0},      // no interval set
+        {150, 300, 300, 300},   // a deadline no longer than the least: fixed
+    };
+    for (const Caso &c : casos)
+        EXPECT_EQ(RecargaAoVivo::IntervaloApos(c.leituraMs, c.minimoMs, c.prazoMs), c.esperado)
+            << c.leituraMs << " ms read, least " << c.minimoMs << ", deadline " << c.prazoMs;
+}
+
+// The length that counts is the live reload's own, measured: a slow one keeps the next away.
+TEST(IntervaloRecargaTest, ASlowReloadDelaysTheNextByItsMeasuredLength)
+{
+    QElapsedTimer relogio;
+    QList<qint64> inicios;
+    RecargaAoVivo recarga(
+        [&] {
+            inicios.append(relogio.elapsed());
+            QThread::msleep(150);
+        },
+        [] { return false; });
+    recarga.DefineIntervalo(300, 1000);
+    relogio.start();
+    recarga.Pede();
+    ASSERT_EQ(recarga.Feitas(), 1);
+    const int primeiraMs = recarga.UltimaLeituraMs();
+    EXPECT_GE(primeiraMs, 150);
+    const int intervalo = recarga.IntervaloAtual();
+    EXPECT_EQ(intervalo, RecargaAoVivo::IntervaloApos(primeiraMs, 300, 1000));
+    recarga.Pede();
+    ASSERT_TRUE(esperaAte([&] { return recarga.Feitas() == 2; }));
+    // Qt's coarse timers may fire up to 5 % early.
+    EXPECT_GE(inicios[1] - inicios[0], intervalo * 95 / 100);
+    if (primeiraMs <= 400) {
+        EXPECT_GE(intervalo, 600) << "not the least interval after a 150 ms read";
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Backends, RecargaAoVivoTest,
