@@ -17,6 +17,7 @@
 #include "data/BibliotecaCliente.h"
 #include "data/ConfiguracaoCPU.h"
 #include "data/CredenciaisBanco.h"
+#include "data/ExecucaoComPainel.h"
 #include "data/FalhaConexao.h"
 #include "data/Operador.h"
 #include "data/ReservaConsulta.h"
@@ -80,6 +81,16 @@ TDM::TDM(QObject *parent) : QObject(parent)
     Timer1.setInterval(50);
     Timer1.setSingleShot(true);
     connect(&Timer1, &QTimer::timeout, this, &TDM::Timer1Timer);
+    preparacaoBanco_.setSingleShot(true);
+    preparacaoBanco_.setInterval(0);
+    connect(&preparacaoBanco_, &QTimer::timeout, this, [this] {
+        // Never in the middle of a statement that lets events through while it waits.
+        if (execucaoComPainel::emAndamento()) {
+            preparacaoBanco_.start(10);
+            return;
+        }
+        PreparaBancoDaFila();
+    });
     LigaRecuperacao();
 }
 
@@ -367,8 +378,6 @@ void TDM::DataModuleCreate(const QStringList &argumentos)
         EsperaBloqueio = espera.toInt();
     FDTransaction1->setLockTimeout(EsperaBloqueio);
     AbreQryPadrao();
-    AjustaColunasDaFila();
-    AcrescentaObjetosProprios();
 
     // 12. Images database.
     operador::AtualizaPainel(FormMensagem, QStringLiteral("Aguarde, carregando banco de dados de Imagens ..."));
@@ -390,11 +399,35 @@ void TDM::DataModuleCreate(const QStringList &argumentos)
 
     // 16.
     Timer1.start();
+    // The queue's columns and this program's own objects are looked at while the timer runs.
+    bancoPreparado_ = false;
+    preparacaoBanco_.start(0);
+}
+
+void TDM::PreparaBancoDaFila()
+{
+    if (bancoPreparado_ || preparandoBanco_)
+        return;
+    preparandoBanco_ = true;
+    bancoPreparado_ = true;
+    preparacaoBanco_.stop();
+    struct Fim {
+        bool &preparando;
+        ~Fim() { preparando = false; }
+    } fim{preparandoBanco_};
+    AjustaColunasDaFila();
+    AcrescentaObjetosProprios();
 }
 
 void TDM::Timer1Timer()
 {
+    // The preparation under way (its statement let the timer through): the load follows it.
+    if (preparandoBanco_) {
+        Timer1.start();
+        return;
+    }
     Timer1.stop();
+    PreparaBancoDaFila();
     operador::AtualizaPainel(FormMensagem, QStringLiteral("Armazenando informações locais ..."));
     ReservaConsulta reserva(this->quni);
     TFDQueryLegado &quni = *reserva;

@@ -217,6 +217,10 @@ public:
     // Adds to the club database the objects of this program it lacks; sets ExisteHistoricoFila
     // and ExisteDependenteFila.
     void AcrescentaObjetosProprios();
+    // Both of the above, once per start-up. Start-up asks for them when it has enabled the
+    // configuration timer, to be done while that timer runs (nothing reads the queue before
+    // the configuration is loaded); the timer's load does them first if they are still owed.
+    void PreparaBancoDaFila();
     QHash<QString, int> LargurasFila;
     // True when the entry's name, team and category can be stored as they are; otherwise
     // says which and why in a message and returns false. Runs no statement.
@@ -267,6 +271,9 @@ private:
     void ProvaBancoImagens();
     bool existeImg_ = false;
     std::future<bool> provaImagens_;
+    QTimer preparacaoBanco_;
+    bool bancoPreparado_ = false;
+    bool preparandoBanco_ = false;
     bool RegistraEstacao();
     void CriaJanelaMensagem();
     void FechaJanelaMensagem();
