@@ -16,7 +16,7 @@ RODADAS="${RODADAS:-7}"
 tmp=$(mktemp -d)
 trap 'kill "${xvfb:-0}" 2>/dev/null || true; rm -rf "$tmp"' EXIT
 
-cp "$BIN/FilaEventos" "$BIN/implantacao.ini" "$tmp/"
+cp "$BIN/FilaEventos" "$BIN/filaeventos-voz.so" "$BIN/implantacao.ini" "$tmp/"
 "$BIN/filaeventos-demo" --output "$tmp/demo" --ini "$tmp/tembro.ini" --replace >/dev/null 2>&1
 export FILAEVENTOS_SUPORTESERVIDOR="" FILAEVENTOS_SUPORTEBASEPROGRAMAS="$tmp/demo/suporte.fdb" FILAEVENTOS_SUPORTEUSUARIO=SYSDBA
 

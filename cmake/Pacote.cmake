@@ -105,6 +105,11 @@ if(TARGET commands)
   install(TARGETS commands RUNTIME DESTINATION ${CMAKE_INSTALL_LIBEXECDIR}/filaeventos)
   list(APPEND PACOTE_EXECUTAVEIS ${CMAKE_INSTALL_LIBEXECDIR}/filaeventos/commands)
 endif()
+# The call's voice, a module the program loads on first use (it looks beside itself, then here).
+# Two levels below lib/: a library in lib/ or just below it has the package run ldconfig,
+# which a private module needs not.
+install(TARGETS filaeventos-voz LIBRARY DESTINATION lib/filaeventos/modulos)
+list(APPEND PACOTE_EXECUTAVEIS lib/filaeventos/modulos/filaeventos-voz.so)
 # A stripped install (cpack's) also drops the compiler's notes, as Debian's own packaging does.
 install(CODE "
   if(CMAKE_INSTALL_DO_STRIP)

@@ -19,7 +19,7 @@ dpkg -x "$PACOTE" "$RAIZ"
 
 falha() { echo "package check failed: $*" >&2; exit 1; }
 for f in usr/bin/FilaEventos usr/bin/filaeventos-demo usr/bin/filaeventos-web lib/systemd/system/filaeventos-web.service \
-         etc/filaeventos/implantacao.ini \
+         usr/lib/filaeventos/modulos/filaeventos-voz.so etc/filaeventos/implantacao.ini \
          usr/share/applications/filaeventos.desktop usr/share/icons/hicolor/scalable/apps/filaeventos.svg \
          usr/share/doc/filaeventos/copyright usr/share/doc/filaeventos/changelog.Debian.gz; do
   [ -e "$RAIZ/$f" ] || falha "missing /$f"
@@ -55,7 +55,7 @@ for f in "$RAIZ"/usr/bin/*; do
   [ -s "$RAIZ/usr/share/man/man1/$(basename "$f").1.gz" ] || falha "no manual page for /usr/bin/$(basename "$f")"
 done
 DEPENDS=$(dpkg-deb --field "$PACOTE" Depends)
-for d in libfbclient2 libturbojpeg0 libqt6widgets6 libqt6network6 qt6-qpa-plugins qt6-translations-l10n; do
+for d in libfbclient2 libturbojpeg0 libqt6widgets6 libqt6network6 libqt6multimedia6 libespeak-ng1 qt6-qpa-plugins qt6-translations-l10n; do
   grep -q "$d" <<<"$DEPENDS" || falha "Depends lacks $d: $DEPENDS"
 done
 # The face engine, when this tree builds one, is in the package with its detector model's package.
@@ -69,6 +69,12 @@ if command -v desktop-file-validate >/dev/null; then
   desktop-file-validate "$RAIZ/usr/share/applications/filaeventos.desktop"
 fi
 
+# The voice's libraries are the module's, loaded when a call is first spoken: the program
+# itself does not load them at every start.
+if readelf -d "$RAIZ/usr/bin/FilaEventos" | grep -E 'NEEDED.*(espeak|Multimedia)'; then
+  falha "FilaEventos links the voice's libraries itself"
+fi
+readelf -d "$RAIZ/usr/lib/filaeventos/modulos/filaeventos-voz.so" | grep -q 'NEEDED.*espeak' || falha "the voice's module lacks eSpeak NG"
 # Installed programs link only system libraries: no LD_LIBRARY_PATH, no display.
 VERSAO=$(env -u DISPLAY -u QT_QPA_PLATFORM "$RAIZ/usr/bin/FilaEventos" --version)
 echo "$VERSAO"

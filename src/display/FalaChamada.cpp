@@ -1,74 +1,34 @@
-// eSpeak NG rendering, the WAV form of it for tests, the setting and the playing through Qt
-// Multimedia.
+// The call's rendering with its volume, the WAV form of it for tests, the setting and the
+// playing, through the voice's module.
 
 #include "display/FalaChamada.h"
 
 #include "data/ConfiguracaoCPU.h"
+#include "display/MotorVoz.h"
 
-#include <QAudioDevice>
-#include <QAudioSink>
-#include <QBuffer>
-#include <QMediaDevices>
-#include <QMutex>
 #include <QtEndian>
 
-#include <espeak-ng/speak_lib.h>
-
 #include <algorithm>
+#include <cmath>
 
 namespace falaChamada {
 
-namespace {
-
-// eSpeak keeps global state: one initialisation, one rendering at a time.
-QMutex sintetizador;
-int taxa = 0; // samples per second; <= 0: not available
-QByteArray *destino = nullptr;
-
-int recebe(short *wav, int quantas, espeak_EVENT *)
-{
-    if (wav && quantas > 0 && destino)
-        destino->append(reinterpret_cast<const char *>(wav), qsizetype(quantas) * 2);
-    return 0;
-}
-
-bool inicia()
-{
-    static bool tentado = false;
-    if (!tentado) {
-        tentado = true;
-        taxa = espeak_Initialize(AUDIO_OUTPUT_SYNCHRONOUS, 0, nullptr, espeakINITIALIZE_DONT_EXIT);
-        if (taxa > 0) {
-            espeak_SetSynthCallback(recebe);
-            if (espeak_SetVoiceByName(kVoz) != EE_OK)
-                taxa = 0;
-        }
-    }
-    return taxa > 0;
-}
-
-} // namespace
-
 double Audio::segundos() const
 {
-    const int porSegundo = formato.bytesForDuration(1000000);
-    return porSegundo > 0 ? double(amostras.size()) / porSegundo : 0.0;
+    return taxa > 0 ? double(amostras.size()) / (2.0 * taxa) : 0.0;
 }
 
 Audio Sintetiza(const QString &texto, int volume)
 {
     Audio audio;
-    QMutexLocker trava(&sintetizador);
-    if (!inicia() || texto.trimmed().isEmpty())
+    MotorVoz *motor = motorVoz::Carregado();
+    if (!motor || texto.trimmed().isEmpty())
         return audio;
-    const QByteArray utf8 = texto.toUtf8();
-    destino = &audio.amostras;
-    espeak_Synth(utf8.constData(), size_t(utf8.size()) + 1, 0, POS_CHARACTER, 0, espeakCHARS_UTF8, nullptr, nullptr);
-    espeak_Synchronize();
-    destino = nullptr;
-    audio.formato.setSampleRate(taxa);
-    audio.formato.setChannelCount(1);
-    audio.formato.setSampleFormat(QAudioFormat::Int16);
+    audio.taxa = motor->Sintetiza(texto, audio.amostras);
+    if (audio.taxa <= 0) {
+        audio.amostras.clear();
+        return audio;
+    }
     // The volume is applied to the samples, so what is heard is what a rendering measures.
     const double ganho = std::clamp(volume, 0, 100) / 100.0;
     auto *amostra = reinterpret_cast<qint16 *>(audio.amostras.data());
@@ -88,8 +48,8 @@ QByteArray Wav(const Audio &audio)
         const quint16 le = qToLittleEndian(v);
         wav.append(reinterpret_cast<const char *>(&le), 2);
     };
-    const quint32 taxaWav = quint32(audio.formato.sampleRate());
-    const quint16 canais = quint16(std::max(1, audio.formato.channelCount()));
+    const quint32 taxaWav = quint32(audio.taxa);
+    const quint16 canais = 1;
     wav.append("RIFF");
     u32(36 + quint32(audio.amostras.size()));
     wav.append("WAVEfmt ");
@@ -127,7 +87,8 @@ void GravaAjuste(const Ajuste &ajuste)
 
 bool TemSaidaDeAudio()
 {
-    return !QMediaDevices::defaultAudioOutput().isNull();
+    MotorVoz *motor = motorVoz::Carregado();
+    return motor && motor->TemSaida();
 }
 
 } // namespace falaChamada
@@ -141,10 +102,7 @@ FalaChamada::~FalaChamada()
 
 void FalaChamada::Cala()
 {
-    if (saida_)
-        saida_->stop();
-    saida_.reset();
-    buffer_.reset();
+    tocador_.reset();
 }
 
 bool FalaChamada::Fala(const QString &texto)
@@ -152,12 +110,8 @@ bool FalaChamada::Fala(const QString &texto)
     if (!ajuste_.ligada || ajuste_.volume <= 0)
         return false;
     // Without an output nothing is rendered (the seam aside): silence, not an error.
-    QAudioDevice saida;
-    if (!desvio_) {
-        saida = QMediaDevices::defaultAudioOutput();
-        if (saida.isNull())
-            return false;
-    }
+    if (!desvio_ && !falaChamada::TemSaidaDeAudio())
+        return false;
     const falaChamada::Audio audio = falaChamada::Sintetiza(texto, ajuste_.volume);
     if (audio.amostras.isEmpty())
         return false;
@@ -165,13 +119,7 @@ bool FalaChamada::Fala(const QString &texto)
         desvio_(audio);
         return true;
     }
-    if (!saida.isFormatSupported(audio.formato))
-        return false;
     Cala();
-    tocando_ = audio.amostras;
-    buffer_ = std::make_unique<QBuffer>(&tocando_);
-    buffer_->open(QIODevice::ReadOnly);
-    saida_ = std::make_unique<QAudioSink>(saida, audio.formato);
-    saida_->start(buffer_.get());
-    return saida_->error() == QAudio::NoError;
+    tocador_.reset(motorVoz::Carregado()->Toca(audio.amostras, audio.taxa));
+    return tocador_ && tocador_->Tocando();
 }

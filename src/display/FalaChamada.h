@@ -1,9 +1,9 @@
 #pragma once
 // The spoken call to court: eSpeak NG renders the text (Brazilian Portuguese voice) to 16-bit
-// samples, which Qt Multimedia plays on the default audio output. Without an output, or with
+// samples, which Qt Multimedia plays on the default audio output; both through the voice's
+// module, loaded on first use (MotorVoz.h). Without an output, without the module, or with
 // the voice turned off, it stays silent and says nothing of it.
 
-#include <QAudioFormat>
 #include <QByteArray>
 #include <QObject>
 #include <QString>
@@ -11,20 +11,16 @@
 #include <functional>
 #include <memory>
 
-class QAudioSink;
-class QBuffer;
+class TocadorVoz;
 
 namespace falaChamada {
 
 // Rendered speech: mono signed 16-bit samples at the synthesiser's rate.
 struct Audio {
-    QAudioFormat formato;
+    int taxa = 0; // samples per second
     QByteArray amostras;
     double segundos() const;
 };
-
-// The voice of the calls.
-inline constexpr const char *kVoz = "pt-br";
 
 // `texto` spoken at `volume` (0 to 100, applied to the samples); empty when the synthesiser or
 // its voice is missing.
@@ -64,7 +60,5 @@ public:
 private:
     falaChamada::Ajuste ajuste_;
     std::function<void(const falaChamada::Audio &)> desvio_;
-    std::unique_ptr<QAudioSink> saida_;
-    std::unique_ptr<QBuffer> buffer_;
-    QByteArray tocando_;
+    std::unique_ptr<TocadorVoz> tocador_;
 };

@@ -6,13 +6,17 @@
 #include "data/ConfiguracaoCPU.h"
 #include "data/RecargaAoVivo.h"
 #include "display/FalaChamada.h"
+#include "display/MotorVoz.h"
+#include "common/Programa.h"
 #include "display/UPainelPublico.h"
 #include "support/DatabaseTest.h"
 #include "support/EsperaEventos.h"
 #include "support/OutraEstacao.h"
 #include "support/QuadroDeTeste.h"
 
+#include <QDir>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QLabel>
 #include <QProcess>
 #include <QTemporaryDir>
@@ -24,6 +28,12 @@ using testing_support::deixaCorrer;
 using testing_support::esperaAte;
 
 namespace {
+
+// The voice's module as the build made it: the tests do not run beside the program.
+void usaModuloDaConstrucao()
+{
+    motorVoz::UsaArquivo(QStringLiteral(FILAEVENTOS_MODULO_VOZ));
+}
 
 QString texto(const QWidget &painel, const QString &nome)
 {
@@ -42,6 +52,7 @@ protected:
                 FAIL() << "FB_TEST_REQUIRE_SERVER is set but FB_TEST_SERVER_PASSWORD is not";
             GTEST_SKIP() << "no Firebird server configured";
         }
+        usaModuloDaConstrucao();
         t = std::make_unique<QuadroDeTeste>(GetParam());
         t->executaClube({"insert into SRACOMODACAO (CODIGO, DESCRICAO, NUMERO, \"LOCAL\", lotacao) values (104, 'Saibro', 4, 10, 4)",
                          "insert into LIMITES_TEMPO_JOGO (EVENTO, CATEGORIA, MINUTOS) values (10, 'DUPLA', 60)"});
@@ -306,6 +317,7 @@ QMap<QString, double> estatisticaSox(const QString &arquivo)
 
 TEST(FalaChamada, RendersTheCallAudiblyForALengthThatFitsTheTextAndKeepsSilentWhenOff)
 {
+    usaModuloDaConstrucao();
     QTemporaryDir pasta;
     ASSERT_TRUE(pasta.isValid());
     FalaChamada fala;
@@ -357,11 +369,61 @@ TEST(FalaChamada, RendersTheCallAudiblyForALengthThatFitsTheTextAndKeepsSilentWh
 
 TEST(FalaChamada, WithoutAnAudioOutputItStaysSilentWithoutError)
 {
+    usaModuloDaConstrucao();
+    ASSERT_NE(motorVoz::Carregado(), nullptr) << motorVoz::ErroCarga().toStdString();
     if (falaChamada::TemSaidaDeAudio())
         GTEST_SKIP() << "this machine has an audio output";
     FalaChamada fala;
     fala.Configura(falaChamada::Ajuste{true, 80});
     EXPECT_FALSE(fala.Fala(QStringLiteral("Chamada para a Quadra 2.")));
+}
+
+// The synthesiser and the audio output are a module the program loads when the voice is first
+// used: beside the program (a portable copy), else in the package's folder. Without it, or
+// with a file that is no such module, the voice is silent and the rest goes on.
+TEST(MotorVoz, IsFoundBesideTheProgramOrInThePackagesFolderAndWithoutItTheVoiceIsSilent)
+{
+    QTemporaryDir raiz;
+    ASSERT_TRUE(raiz.isValid());
+    const QString bin = raiz.filePath(QStringLiteral("usr/bin"));
+    ASSERT_TRUE(QDir().mkpath(bin));
+    programa::simula(bin, QStringLiteral("FilaEventos"));
+    EXPECT_EQ(motorVoz::Candidatos(), (QStringList{bin + QStringLiteral("/filaeventos-voz.so"),
+                                                   raiz.filePath(QStringLiteral("usr/lib/filaeventos/modulos/filaeventos-voz.so"))}));
+
+    FalaChamada fala;
+    int desviadas = 0;
+    fala.DesviaPara([&](const falaChamada::Audio &) { ++desviadas; });
+    fala.Configura(falaChamada::Ajuste{true, 80});
+    auto silenciosa = [&](const char *caso) {
+        EXPECT_EQ(motorVoz::Carregado(), nullptr) << caso;
+        EXPECT_FALSE(motorVoz::ErroCarga().isEmpty()) << caso;
+        EXPECT_TRUE(falaChamada::Sintetiza(QStringLiteral("Quadra 2"), 80).amostras.isEmpty()) << caso;
+        EXPECT_FALSE(falaChamada::TemSaidaDeAudio()) << caso;
+        EXPECT_FALSE(fala.Fala(QStringLiteral("Chamada para a Quadra 2."))) << caso;
+    };
+    // Neither place has it.
+    motorVoz::UsaArquivo(QString());
+    silenciosa("no module");
+    // A file of that name that is no module.
+    QFile falso(bin + QStringLiteral("/filaeventos-voz.so"));
+    ASSERT_TRUE(falso.open(QIODevice::WriteOnly));
+    falso.write("não é uma biblioteca");
+    falso.close();
+    motorVoz::UsaArquivo(QString());
+    silenciosa("not a module");
+    EXPECT_EQ(desviadas, 0);
+    ASSERT_TRUE(falso.remove());
+
+    // The package's folder.
+    ASSERT_TRUE(QDir().mkpath(raiz.filePath(QStringLiteral("usr/lib/filaeventos/modulos"))));
+    ASSERT_TRUE(QFile::copy(QStringLiteral(FILAEVENTOS_MODULO_VOZ), motorVoz::Candidatos().at(1)));
+    motorVoz::UsaArquivo(QString());
+    ASSERT_NE(motorVoz::Carregado(), nullptr) << motorVoz::ErroCarga().toStdString();
+    EXPECT_TRUE(fala.Fala(QStringLiteral("Chamada para a Quadra 2.")));
+    EXPECT_EQ(desviadas, 1);
+    programa::simula(QString(), QString());
+    usaModuloDaConstrucao();
 }
 
 } // namespace
