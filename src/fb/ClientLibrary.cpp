@@ -8,6 +8,8 @@
 
 #include <csignal>
 #include <iterator>
+#include <map>
+#include <mutex>
 #include <dlfcn.h>
 
 namespace fb {
@@ -63,12 +65,28 @@ QString ClientLibrary::programFolder()
 
 std::shared_ptr<ClientLibrary> ClientLibrary::load(const QString &fileName)
 {
+    const QString local = QDir(programFolder()).filePath(fileName);
+    const bool localExists = QFileInfo::exists(local);
+    // The same file loaded already and still in use: that library, without asking the
+    // loader again. dlopen would give the same handle, but it and every dlsym wait for the
+    // loader's process-wide lock, which another thread may hold for long (the embedded
+    // engine loading its plugins and searching for its Unicode library).
+    const QString key = localExists ? local : fileName;
+    static std::mutex guard;
+    static std::map<QString, std::weak_ptr<ClientLibrary>> loaded;
+    {
+        std::lock_guard<std::mutex> lock(guard);
+        const auto found = loaded.find(key);
+        if (found != loaded.end()) {
+            if (std::shared_ptr<ClientLibrary> alive = found->second.lock())
+                return alive;
+        }
+    }
+
     std::shared_ptr<ClientLibrary> lib(new ClientLibrary);
     lib->fileName_ = fileName;
-
-    const QString local = QDir(programFolder()).filePath(fileName);
     QString errors;
-    if (QFileInfo::exists(local)) {
+    if (localExists) {
         lib->handle_ = dlopen(QFile::encodeName(local).constData(), RTLD_NOW | RTLD_LOCAL);
         if (lib->handle_)
             lib->loadedFrom_ = local;
@@ -120,6 +138,8 @@ std::shared_ptr<ClientLibrary> ClientLibrary::load(const QString &fileName)
     bind(h, fileName, "isc_cancel_events", a.cancel_events);
     bind(h, fileName, "isc_free", a.free);
     keepProcessSignalHandlers(a);
+    std::lock_guard<std::mutex> lock(guard);
+    loaded[key] = lib;
     return lib;
 }
 

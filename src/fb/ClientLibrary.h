@@ -48,8 +48,9 @@ struct ClientApi {
 class ClientLibrary {
 public:
     // Opens `fileName` from the program's folder when it is there, otherwise through the
-    // system's library search. Throws fb::Error naming the library when it cannot be
-    // loaded or lacks an entry point.
+    // system's library search; while a library loaded from the same file is in use, that
+    // one is given again. Throws fb::Error naming the library when it cannot be loaded or
+    // lacks an entry point.
     static std::shared_ptr<ClientLibrary> load(const QString &fileName);
 
     // The library of the system's Firebird 3 client, the default for tests and tools.

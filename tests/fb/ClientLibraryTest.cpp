@@ -48,6 +48,25 @@ TEST(ClientLibrary, TheProgramFolderComesBeforeTheSystemSearch)
     EXPECT_EQ(system->loadedFrom(), QStringLiteral("libfbclient.so.2"));
 }
 
+// A file loaded already and still in use is not loaded again (start-up loads the client on
+// one thread while the engine's warming loads plugins on another); the program folder's copy
+// and the system's one stay apart.
+TEST(ClientLibrary, TheSameFileInUseIsGivenAgain)
+{
+    auto primeira = ClientLibrary::load(QStringLiteral("libfbclient.so.2"));
+    auto segunda = ClientLibrary::load(QStringLiteral("libfbclient.so.2"));
+    EXPECT_EQ(primeira, segunda);
+
+    const QString name = QStringLiteral("libfbclient.so.2");
+    const QString local = QDir(ClientLibrary::programFolder()).filePath(name);
+    QFile::remove(local);
+    ASSERT_TRUE(QFile::link(QStringLiteral("/usr/lib/x86_64-linux-gnu/libfbclient.so.2"), local));
+    auto daPasta = ClientLibrary::load(name);
+    QFile::remove(local);
+    EXPECT_NE(daPasta, primeira);
+    EXPECT_EQ(daPasta->loadedFrom(), local);
+}
+
 namespace {
 
 extern "C" void sinalDoPrograma(int) {}
