@@ -52,8 +52,8 @@ public:
     int IntervaloAtual() const { return IntervaloApos(ultimaLeituraMs_, intervaloMinimoMs_, prazoMs_); }
     // What the last live reload took, in ms (0 before the first).
     int UltimaLeituraMs() const { return ultimaLeituraMs_; }
-    // A live reload may take this share of the board's time: the interval is at least this
-    // many times the last one's length.
+    // Live reloads take at most about a quarter of a busy board's time: the interval is at
+    // least this many times the last one's length.
     static constexpr int kFatorLeitura = 4;
     // The owner read the location itself (after an operation of its own, say): the interval
     // counts from now.
