@@ -60,12 +60,13 @@ std::vector<ResultadoEstacao> executaEstacoes(const ConfiguracaoEstacoes &c, con
         e.resultado.numero = i + 1;
         e.processo = std::make_unique<QProcess>();
         e.processo->setProgram(c.programa);
-        e.processo->setArguments({QStringLiteral("--clube"), c.clube, QStringLiteral("--imagens"), c.imagens,
-                                  QStringLiteral("--estacao"), QString::number(i + 1), QStringLiteral("--operacoes"),
-                                  QString::number(c.operacoes), QStringLiteral("--semente"),
-                                  QString::number(c.semente * 1000u + static_cast<quint32>(i) + 1u)});
+        QStringList argumentos{QStringLiteral("--clube"), c.clube, QStringLiteral("--imagens"), c.imagens,
+                               QStringLiteral("--estacao"), QString::number(i + 1), QStringLiteral("--operacoes"),
+                               QString::number(c.operacoes), QStringLiteral("--semente"),
+                               QString::number(c.semente * 1000u + static_cast<quint32>(i) + 1u)};
         if (c.recargaFixa)
-            e.processo->setArguments(e.processo->arguments() << QStringLiteral("--recarga-fixa"));
+            argumentos << QStringLiteral("--recarga-fixa");
+        e.processo->setArguments(argumentos);
         QProcessEnvironment ambiente = QProcessEnvironment::systemEnvironment();
         ambiente.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
         e.processo->setProcessEnvironment(ambiente);

@@ -26,6 +26,7 @@
 #include <QCoreApplication>
 #include <QFile>
 #include <QLocale>
+#include <QScopeGuard>
 
 TDM *DM = nullptr;
 int CodUsuario = 0;
@@ -411,10 +412,7 @@ void TDM::PreparaBancoDaFila()
     preparandoBanco_ = true;
     bancoPreparado_ = true;
     preparacaoBanco_.stop();
-    struct Fim {
-        bool &preparando;
-        ~Fim() { preparando = false; }
-    } fim{preparandoBanco_};
+    const auto fim = qScopeGuard([this] { preparandoBanco_ = false; });
     AjustaColunasDaFila();
     AcrescentaObjetosProprios();
 }
